@@ -89,6 +89,9 @@ const std::vector<const char*> kUpgradeSteps = {
     // The toolkit's stock balances kept from the movements; the rows of the
     // earlier tables become opening balances.
     "upgrade-toolkit-stock.sql",
+    // The kept balances follow every form of REPLACE, and the toolkit's stock
+    // is kept as whole ten-thousandths; every kept table filled again.
+    "upgrade-exact-balances.sql",
 };
 
 QStringList upgradeSteps()

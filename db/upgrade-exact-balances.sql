@@ -1,0 +1,859 @@
+-- Brings a file of the version before up to date: the kept balances follow
+-- every statement SQLite accepts on the tables they follow, REPLACE in all
+-- its forms included, and the toolkit's stock balances are kept as whole
+-- ten-thousandths per unit the movements were written in. The objects that
+-- changed are made again as schema.sql makes them, and every kept table is
+-- filled again from the rows stored, in a few statements over the whole
+-- tables (grouped, not counted row by row), so that the file holds what a
+-- new file fed the same rows holds, whatever an earlier version or a
+-- REPLACE left in them.
+
+-- The objects that changed, dropped, and made again as a new file has them.
+DROP TRIGGER S_TA_EQUIV_StockCambiado;
+DROP TRIGGER AC_SALDOSINICIALES_SaldosBorrados;
+DROP TRIGGER MA_POSICIONES_SaldosBorrados;
+DROP TRIGGER S_TA_EQUIV_Saldos;
+DROP TRIGGER STK_RECUENTO_Articulo;
+DROP TRIGGER MA_POSICIONES_Saldos;
+DROP TRIGGER S_TA_EQUIV_Stock;
+DROP TRIGGER STK_SERIES_Y_LOTES_INICIALES_Cambia;
+DROP TRIGGER STK_SALDOS_UNIDADES_INICIALES_Cambia;
+DROP TRIGGER STK_SALDOS_UNIDADES_INICIALES_Entra;
+DROP TRIGGER STK_SERIES_Y_LOTES_INICIALES_Sale;
+DROP TRIGGER V_MA_ARTICULOS_Saldos;
+DROP TRIGGER STK_SERIES_Y_LOTES_INICIALES_Entra;
+DROP TRIGGER STK_CAMBIO_MOVIMIENTO_Suma;
+DROP TRIGGER AC_SALDOSINICIALES_SaldosCambiados;
+DROP TRIGGER S_TA_EQUIV_SaldosCambiados;
+DROP TRIGGER V_MV_STOCK_DRAVELO_SaldosBorrados;
+DROP TRIGGER V_MV_STOCK_Entra;
+DROP TRIGGER STK_CAMBIO_LOTES_Suma;
+DROP TRIGGER AC_SALDOSINICIALES_Saldos;
+DROP TRIGGER STK_CAMBIO_UNIDADES_Suma;
+DROP TRIGGER STK_SALDOS_UNIDADES_INICIALES_Sale;
+DROP TRIGGER V_MA_ARTICULOS_Stock;
+DROP TRIGGER V_MV_STOCK_Sale;
+DROP TRIGGER V_MA_ARTICULOS_StockBorrado;
+DROP TRIGGER V_MV_STOCK_DRAVELO_Saldos;
+DROP TRIGGER S_TA_EQUIV_StockBorrado;
+DROP TRIGGER V_MV_STOCK_DRAVELO_SaldosCambiados;
+DROP VIEW STK_SALDOS_UNIDADES;
+DROP VIEW STK_UNIDADES_EQUIVALENTES;
+DROP TABLE STK_SERIES_Y_LOTES_SALDOS;
+DROP TABLE STK_SALDOS_UNIDADES_SALDOS;
+
+-- The units an article is counted in, each with how many of it make one of
+-- the article's own unit (Factor): its own unit (1), and each unit an
+-- equivalence pairs with it, as the unit conversion reads S_TA_EQUIV (a row
+-- from the article's unit wins over a row back to it; of two rows for the
+-- same pair, the higher coefficient, then the first). A blank unit, four
+-- blanks here, stands for its own. Units right-justified to 4. The article
+-- is the master's row stored under its code without trailing blanks (one
+-- whose trim was refused, as a duplicate, counts for nothing). One row per
+-- unit, so that keeping them never meets a conflict. Kept per article in
+-- STK_UNIDADES_ARTICULO.
+CREATE VIEW STK_UNIDADES_EQUIVALENTES AS
+SELECT a.IDARTICULO AS IdArticulo, printf('%4s', TRIM(a.IDUNIDAD)) AS Unidad, 1.0 AS Factor
+FROM V_MA_ARTICULOS a
+WHERE TRIM(IFNULL(a.IDUNIDAD, '')) <> '' AND a.IDARTICULO = RTRIM(a.IDARTICULO)
+UNION ALL
+SELECT a.IDARTICULO, '    ', 1.0
+FROM V_MA_ARTICULOS a
+WHERE TRIM(IFNULL(a.IDUNIDAD, '')) <> '' AND a.IDARTICULO = RTRIM(a.IDARTICULO)
+UNION ALL
+SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD_EQUIV)), e.Coeficiente
+FROM S_TA_EQUIV e
+JOIN V_MA_ARTICULOS a ON a.IDARTICULO = e.IdArticulo AND a.IDARTICULO = RTRIM(a.IDARTICULO)
+WHERE e.Coeficiente <> 0 AND TRIM(e.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+  AND TRIM(e.IDUNIDAD_EQUIV) <> TRIM(a.IDUNIDAD) COLLATE NOCASE AND TRIM(e.IDUNIDAD_EQUIV) <> ''
+  AND NOT EXISTS (SELECT 1 FROM S_TA_EQUIV x
+                  WHERE x.IdArticulo = e.IdArticulo AND x.Coeficiente <> 0
+                    AND TRIM(x.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+                    AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(e.IDUNIDAD_EQUIV) COLLATE NOCASE
+                    AND (x.Coeficiente > e.Coeficiente OR (x.Coeficiente = e.Coeficiente AND x.rowid < e.rowid)))
+UNION ALL
+SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD)), 1.0 / e.Coeficiente
+FROM S_TA_EQUIV e
+JOIN V_MA_ARTICULOS a ON a.IDARTICULO = e.IdArticulo AND a.IDARTICULO = RTRIM(a.IDARTICULO)
+WHERE e.Coeficiente <> 0 AND TRIM(e.IDUNIDAD_EQUIV) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+  AND TRIM(e.IDUNIDAD) <> TRIM(a.IDUNIDAD) COLLATE NOCASE AND TRIM(e.IDUNIDAD) <> ''
+  AND NOT EXISTS (SELECT 1 FROM S_TA_EQUIV x
+                  WHERE x.IdArticulo = e.IdArticulo AND x.Coeficiente <> 0
+                    AND ((TRIM(x.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+                          AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(e.IDUNIDAD) COLLATE NOCASE)
+                      OR (TRIM(x.IDUNIDAD) = TRIM(e.IDUNIDAD) COLLATE NOCASE
+                          AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+                          AND (x.Coeficiente > e.Coeficiente OR (x.Coeficiente = e.Coeficiente AND x.rowid < e.rowid)))));
+
+-- By lot: the sums per key and per unit the movements were written in
+-- (Unidad, as '%4s' of the trimmed unit; '' for the opening balances, which
+-- are in the article's own unit), a row that comes to 0 gone; and one row
+-- per key while it has sums, with the balance they make in the article's
+-- own unit (CANTIDAD). Only the triggers below write here.
+CREATE TABLE STK_SERIES_Y_LOTES_SUMAS (
+    IdArticulo  varchar(25) COLLATE NOCASE NOT NULL,
+    IDDEPOSITO  varchar(4) COLLATE NOCASE,
+    NroLote     varchar(25) COLLATE NOCASE,
+    NroSerie    varchar(25) COLLATE NOCASE,
+    IdPosicion  varchar(15) COLLATE NOCASE,
+    Unidad      varchar(4) COLLATE NOCASE NOT NULL,
+    Suma        integer NOT NULL
+);
+
+CREATE UNIQUE INDEX IX_STK_SERIES_Y_LOTES_SUMAS_Clave ON STK_SERIES_Y_LOTES_SUMAS (IdArticulo,
+    IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE, IFNULL(NroSerie, '') COLLATE NOCASE,
+    IFNULL(IdPosicion, '') COLLATE NOCASE, Unidad);
+
+CREATE TRIGGER STK_SERIES_Y_LOTES_SUMAS_Cero AFTER UPDATE OF Suma ON STK_SERIES_Y_LOTES_SUMAS
+WHEN NEW.Suma = 0
+BEGIN
+    DELETE FROM STK_SERIES_Y_LOTES_SUMAS WHERE rowid = NEW.rowid;
+    DELETE FROM STK_SERIES_Y_LOTES_SALDOS
+     WHERE IdArticulo = NEW.IdArticulo AND IFNULL(IDDEPOSITO, '') = IFNULL(NEW.IDDEPOSITO, '') COLLATE NOCASE
+       AND IFNULL(NroLote, '') = IFNULL(NEW.NroLote, '') COLLATE NOCASE
+       AND IFNULL(NroSerie, '') = IFNULL(NEW.NroSerie, '') COLLATE NOCASE
+       AND IFNULL(IdPosicion, '') = IFNULL(NEW.IdPosicion, '') COLLATE NOCASE
+       AND NOT EXISTS (SELECT 1 FROM STK_SERIES_Y_LOTES_SUMAS s
+                       WHERE s.IdArticulo = NEW.IdArticulo
+                         AND IFNULL(s.IDDEPOSITO, '') = IFNULL(NEW.IDDEPOSITO, '') COLLATE NOCASE
+                         AND IFNULL(s.NroLote, '') = IFNULL(NEW.NroLote, '') COLLATE NOCASE
+                         AND IFNULL(s.NroSerie, '') = IFNULL(NEW.NroSerie, '') COLLATE NOCASE
+                         AND IFNULL(s.IdPosicion, '') = IFNULL(NEW.IdPosicion, '') COLLATE NOCASE);
+END;
+
+CREATE TABLE STK_SERIES_Y_LOTES_SALDOS (
+    IdArticulo  varchar(25) COLLATE NOCASE NOT NULL,
+    IDDEPOSITO  varchar(4) COLLATE NOCASE,
+    NroLote     varchar(25) COLLATE NOCASE,
+    NroSerie    varchar(25) COLLATE NOCASE,
+    IdPosicion  varchar(15) COLLATE NOCASE,
+    CANTIDAD    numeric(18,4) NOT NULL
+);
+
+CREATE UNIQUE INDEX IX_STK_SERIES_Y_LOTES_SALDOS_Clave ON STK_SERIES_Y_LOTES_SALDOS (IdArticulo,
+    IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE, IFNULL(NroSerie, '') COLLATE NOCASE,
+    IFNULL(IdPosicion, '') COLLATE NOCASE);
+
+-- A key's balance in ten-thousandths of the article's own unit: the sums in
+-- its own unit (or in a unit it has no equivalence for, or opening
+-- balances) as they are, the others each converted, then rounded once.
+CREATE VIEW STK_SERIES_Y_LOTES_CALCULO AS
+SELECT d.rowid AS Fila,
+       (SELECT IFNULL(SUM(CASE WHEN u.Factor IS NULL OR u.Factor = 1 THEN s.Suma END), 0)
+               + IFNULL(CAST(ROUND(SUM(CASE WHEN u.Factor <> 1 THEN s.Suma / u.Factor END)) AS INTEGER), 0)
+        FROM STK_SERIES_Y_LOTES_SUMAS s
+        LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IdArticulo AND u.Unidad = s.Unidad
+        WHERE s.IdArticulo = d.IdArticulo AND IFNULL(s.IDDEPOSITO, '') = IFNULL(d.IDDEPOSITO, '') COLLATE NOCASE
+          AND IFNULL(s.NroLote, '') = IFNULL(d.NroLote, '') COLLATE NOCASE
+          AND IFNULL(s.NroSerie, '') = IFNULL(d.NroSerie, '') COLLATE NOCASE
+          AND IFNULL(s.IdPosicion, '') = IFNULL(d.IdPosicion, '') COLLATE NOCASE) AS Suma
+FROM STK_SERIES_Y_LOTES_SALDOS d;
+
+-- By unit: the sums per article, depot and unit, of the movements written
+-- in that unit (Movido) and of the opening balances of that unit
+-- (Inicial), a row that comes to 0 gone; and the balances they make, per
+-- article, unit and depot, none of 0: those of an article and depot are
+-- made again from its sums each time one of them changes.
+CREATE TABLE STK_SALDOS_UNIDADES_SUMAS (
+    IDARTICULO  varchar(25) COLLATE NOCASE NOT NULL,
+    IDDEPOSITO  varchar(4) COLLATE NOCASE,
+    Unidad      varchar(4) COLLATE NOCASE,
+    Movido      integer NOT NULL,
+    Inicial     integer NOT NULL
+);
+
+CREATE UNIQUE INDEX IX_STK_SALDOS_UNIDADES_SUMAS_Clave ON STK_SALDOS_UNIDADES_SUMAS (IDARTICULO,
+    IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(Unidad, '') COLLATE NOCASE);
+
+CREATE TRIGGER STK_SALDOS_UNIDADES_SUMAS_Cero AFTER UPDATE OF Movido, Inicial ON STK_SALDOS_UNIDADES_SUMAS
+WHEN NEW.Movido = 0 AND NEW.Inicial = 0
+BEGIN
+    DELETE FROM STK_SALDOS_UNIDADES_SUMAS WHERE rowid = NEW.rowid;
+END;
+
+CREATE TABLE STK_SALDOS_UNIDADES_SALDOS (
+    IDARTICULO    varchar(25) COLLATE NOCASE NOT NULL,
+    EQUIVALENCIA  varchar(4) COLLATE NOCASE,
+    IDDEPOSITO    varchar(4) COLLATE NOCASE,
+    STOCK         numeric(18,4) NOT NULL
+);
+
+CREATE INDEX IX_STK_SALDOS_UNIDADES_SALDOS_Clave ON STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO);
+
+-- Each article, unit and depot's balance in ten-thousandths of the unit: a
+-- movement in one of the article's units counts in each of them (its sum
+-- as it is in its own unit and in one of the same factor, else converted
+-- and rounded once); one in any other unit as it is, in that unit alone
+-- (none in a blank one); the opening balances as they are.
+CREATE VIEW STK_SALDOS_UNIDADES_CALCULO AS
+SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, SUM(Exacta) + IFNULL(CAST(ROUND(SUM(Convertida)) AS INTEGER), 0) AS Suma
+FROM (SELECT s.IDARTICULO, e.Unidad AS EQUIVALENCIA, s.IDDEPOSITO,
+             CASE WHEN e.Factor = u.Factor THEN s.Movido ELSE 0 END AS Exacta,
+             CASE WHEN e.Factor <> u.Factor THEN s.Movido * e.Factor / u.Factor END AS Convertida
+      FROM STK_SALDOS_UNIDADES_SUMAS s
+      JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IDARTICULO AND u.Unidad = s.Unidad
+      JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = u.IdArticulo AND e.Unidad <> '    '
+      UNION ALL
+      SELECT s.IDARTICULO, s.Unidad, s.IDDEPOSITO,
+             s.Inicial + CASE WHEN u.Unidad IS NULL AND s.Unidad <> '    ' THEN s.Movido ELSE 0 END, NULL
+      FROM STK_SALDOS_UNIDADES_SUMAS s
+      LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IDARTICULO AND u.Unidad = s.Unidad)
+GROUP BY IDARTICULO, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE;
+
+-- An article and depot whose sums changed, inserted here: its balances are
+-- made again, as STK_SALDOS_UNIDADES_CALCULO gives them (the same, read by
+-- the index of its sums). Nothing is stored in this view.
+CREATE VIEW STK_SALDOS_UNIDADES_CLAVE AS SELECT IDARTICULO, IDDEPOSITO FROM STK_SALDOS_UNIDADES_SALDOS WHERE 0;
+
+CREATE TRIGGER STK_SALDOS_UNIDADES_CLAVE_Saldos INSTEAD OF INSERT ON STK_SALDOS_UNIDADES_CLAVE
+BEGIN
+    DELETE FROM STK_SALDOS_UNIDADES_SALDOS
+     WHERE IDARTICULO = RTRIM(NEW.IDARTICULO) AND IFNULL(IDDEPOSITO, '') = IFNULL(RTRIM(NEW.IDDEPOSITO), '') COLLATE NOCASE;
+    INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK)
+    SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO,
+           CASE WHEN Suma % 10000 = 0 THEN Suma / 10000 ELSE Suma / 10000 + Suma % 10000 / 10000.0 END
+    FROM (SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO,
+                 SUM(Exacta) + IFNULL(CAST(ROUND(SUM(Convertida)) AS INTEGER), 0) AS Suma
+          FROM (SELECT s.IDARTICULO, e.Unidad AS EQUIVALENCIA, s.IDDEPOSITO,
+                       CASE WHEN e.Factor = u.Factor THEN s.Movido ELSE 0 END AS Exacta,
+                       CASE WHEN e.Factor <> u.Factor THEN s.Movido * e.Factor / u.Factor END AS Convertida
+                FROM STK_SALDOS_UNIDADES_SUMAS s
+                JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IDARTICULO AND u.Unidad = s.Unidad
+                JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = u.IdArticulo AND e.Unidad <> '    '
+                WHERE s.IDARTICULO = RTRIM(NEW.IDARTICULO)
+                  AND IFNULL(s.IDDEPOSITO, '') = IFNULL(RTRIM(NEW.IDDEPOSITO), '') COLLATE NOCASE
+                UNION ALL
+                SELECT s.IDARTICULO, s.Unidad, s.IDDEPOSITO,
+                       s.Inicial + CASE WHEN u.Unidad IS NULL AND s.Unidad <> '    ' THEN s.Movido ELSE 0 END, NULL
+                FROM STK_SALDOS_UNIDADES_SUMAS s
+                LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IDARTICULO AND u.Unidad = s.Unidad
+                WHERE s.IDARTICULO = RTRIM(NEW.IDARTICULO)
+                  AND IFNULL(s.IDDEPOSITO, '') = IFNULL(RTRIM(NEW.IDDEPOSITO), '') COLLATE NOCASE)
+          GROUP BY IDARTICULO, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
+    WHERE Suma <> 0;
+END;
+
+CREATE VIEW STK_SALDOS_UNIDADES AS
+SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK FROM STK_SALDOS_UNIDADES_SALDOS;
+
+CREATE TRIGGER STK_SALDOS_UNIDADES_Inicial INSTEAD OF INSERT ON STK_SALDOS_UNIDADES
+BEGIN
+    INSERT INTO STK_SALDOS_UNIDADES_INICIALES (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK)
+    VALUES (NEW.IDARTICULO, NEW.EQUIVALENCIA, NEW.IDDEPOSITO, NEW.STOCK);
+END;
+
+CREATE TRIGGER STK_CAMBIO_LOTES_Suma INSTEAD OF INSERT ON STK_CAMBIO_LOTES
+WHEN TRIM(IFNULL(NEW.IdArticulo, '')) <> ''
+ AND CAST(NEW.CANTIDAD AS INTEGER) * 10000 + CAST(ROUND((NEW.CANTIDAD - CAST(NEW.CANTIDAD AS INTEGER)) * 10000) AS INTEGER) <> 0
+BEGIN
+    INSERT INTO STK_SERIES_Y_LOTES_SUMAS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Unidad, Suma)
+    VALUES (RTRIM(NEW.IdArticulo), RTRIM(NEW.IDDEPOSITO), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
+            NULLIF(RTRIM(NEW.IdPosicion), ''), '',
+            CAST(NEW.CANTIDAD AS INTEGER) * 10000 + CAST(ROUND((NEW.CANTIDAD - CAST(NEW.CANTIDAD AS INTEGER)) * 10000) AS INTEGER))
+    ON CONFLICT (IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
+                 IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE, Unidad)
+    DO UPDATE SET Suma = Suma + excluded.Suma;
+    INSERT INTO STK_SERIES_Y_LOTES_CLAVE VALUES (NEW.IdArticulo, NEW.IDDEPOSITO, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion);
+END;
+
+CREATE TRIGGER STK_CAMBIO_UNIDADES_Suma INSTEAD OF INSERT ON STK_CAMBIO_UNIDADES
+WHEN TRIM(IFNULL(NEW.IDARTICULO, '')) <> ''
+ AND CAST(NEW.STOCK AS INTEGER) * 10000 + CAST(ROUND((NEW.STOCK - CAST(NEW.STOCK AS INTEGER)) * 10000) AS INTEGER) <> 0
+BEGIN
+    INSERT INTO STK_SALDOS_UNIDADES_SUMAS (IDARTICULO, IDDEPOSITO, Unidad, Movido, Inicial)
+    VALUES (RTRIM(NEW.IDARTICULO), RTRIM(NEW.IDDEPOSITO), RTRIM(NEW.EQUIVALENCIA), 0,
+            CAST(NEW.STOCK AS INTEGER) * 10000 + CAST(ROUND((NEW.STOCK - CAST(NEW.STOCK AS INTEGER)) * 10000) AS INTEGER))
+    ON CONFLICT (IDARTICULO, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(Unidad, '') COLLATE NOCASE)
+    DO UPDATE SET Inicial = Inicial + excluded.Inicial;
+    INSERT INTO STK_SALDOS_UNIDADES_CLAVE VALUES (NEW.IDARTICULO, NEW.IDDEPOSITO);
+END;
+
+CREATE TRIGGER STK_CAMBIO_MOVIMIENTO_Suma INSTEAD OF INSERT ON STK_CAMBIO_MOVIMIENTO
+WHEN TRIM(IFNULL(NEW.IdArticulo, '')) <> ''
+ AND CAST(NEW.Cantidad AS INTEGER) * 10000 + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER) <> 0
+BEGIN
+    INSERT INTO STK_SERIES_Y_LOTES_SUMAS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Unidad, Suma)
+    VALUES (RTRIM(NEW.IdArticulo), RTRIM(NEW.IdDeposito), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
+            NULL, printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))),
+            CAST(NEW.Cantidad AS INTEGER) * 10000 + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER))
+    ON CONFLICT (IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
+                 IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE, Unidad)
+    DO UPDATE SET Suma = Suma + excluded.Suma;
+    INSERT INTO STK_SERIES_Y_LOTES_CLAVE VALUES (NEW.IdArticulo, NEW.IdDeposito, NEW.NroLote, NEW.NroSerie, NULL);
+    INSERT INTO STK_SALDOS_UNIDADES_SUMAS (IDARTICULO, IDDEPOSITO, Unidad, Movido, Inicial)
+    VALUES (RTRIM(NEW.IdArticulo), RTRIM(NEW.IdDeposito), printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))),
+            CAST(NEW.Cantidad AS INTEGER) * 10000 + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER),
+            0)
+    ON CONFLICT (IDARTICULO, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(Unidad, '') COLLATE NOCASE)
+    DO UPDATE SET Movido = Movido + excluded.Movido;
+    INSERT INTO STK_SALDOS_UNIDADES_CLAVE VALUES (NEW.IdArticulo, NEW.IdDeposito);
+END;
+
+-- A key of STK_SERIES_Y_LOTES whose sums changed, inserted here: its row
+-- takes the balance its sums make, and is made (with these codes, as they
+-- came first) while it has none; with no sums left it is gone already.
+CREATE VIEW STK_SERIES_Y_LOTES_CLAVE AS
+SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion FROM STK_SERIES_Y_LOTES_SALDOS WHERE 0;
+
+CREATE TRIGGER STK_SERIES_Y_LOTES_CLAVE_Saldo INSTEAD OF INSERT ON STK_SERIES_Y_LOTES_CLAVE
+BEGIN
+    INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD)
+    SELECT RTRIM(NEW.IdArticulo), RTRIM(NEW.IDDEPOSITO), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
+           NULLIF(RTRIM(NEW.IdPosicion), ''), Suma / 10000 + Suma % 10000 / 10000.0
+    FROM (SELECT COUNT(*) AS Filas,
+                 IFNULL(SUM(CASE WHEN u.Factor IS NULL OR u.Factor = 1 THEN s.Suma END), 0)
+                 + IFNULL(CAST(ROUND(SUM(CASE WHEN u.Factor <> 1 THEN s.Suma / u.Factor END)) AS INTEGER), 0) AS Suma
+          FROM STK_SERIES_Y_LOTES_SUMAS s
+          LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IdArticulo AND u.Unidad = s.Unidad
+          WHERE s.IdArticulo = RTRIM(NEW.IdArticulo)
+            AND IFNULL(s.IDDEPOSITO, '') = IFNULL(RTRIM(NEW.IDDEPOSITO), '') COLLATE NOCASE
+            AND IFNULL(s.NroLote, '') = IFNULL(RTRIM(NEW.NroLote), '') COLLATE NOCASE
+            AND IFNULL(s.NroSerie, '') = IFNULL(RTRIM(NEW.NroSerie), '') COLLATE NOCASE
+            AND IFNULL(s.IdPosicion, '') = IFNULL(RTRIM(NEW.IdPosicion), '') COLLATE NOCASE)
+    WHERE Filas > 0
+    ON CONFLICT (IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
+                 IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE)
+    DO UPDATE SET CANTIDAD = excluded.CANTIDAD;
+END;
+
+-- The rows these balances follow, overwritten by REPLACE: the row that held
+-- the rowid a row is written into (Fila), as it stood, noted before the
+-- write and taken out after it; the notes of a table go when the next row
+-- is written into it, and a row deleted takes its note with it (with
+-- recursive_triggers on, its delete triggers took it out already). Only
+-- the triggers below write here.
+CREATE TABLE STK_REEMPLAZADAS (
+    Tabla       NOT NULL,
+    Fila        NOT NULL,
+    IdArticulo,
+    IDDEPOSITO,
+    NroLote,
+    NroSerie,
+    IdPosicion,
+    Unidad,
+    CANTIDAD
+);
+
+-- Every change to a row of opening balances or to a movement takes out what
+-- it added as the row stood and adds what it adds as it stands.
+CREATE TRIGGER STK_SERIES_Y_LOTES_INICIALES_Nota BEFORE INSERT ON STK_SERIES_Y_LOTES_INICIALES
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'L';
+    INSERT INTO STK_REEMPLAZADAS SELECT 'L', rowid, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, NULL, CANTIDAD
+    FROM STK_SERIES_Y_LOTES_INICIALES WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER STK_SERIES_Y_LOTES_INICIALES_NotaMovida BEFORE UPDATE ON STK_SERIES_Y_LOTES_INICIALES
+WHEN NEW.rowid IS NOT OLD.rowid
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'L';
+    INSERT INTO STK_REEMPLAZADAS SELECT 'L', rowid, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, NULL, CANTIDAD
+    FROM STK_SERIES_Y_LOTES_INICIALES WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER STK_SERIES_Y_LOTES_INICIALES_Entra AFTER INSERT ON STK_SERIES_Y_LOTES_INICIALES
+BEGIN
+    INSERT INTO STK_CAMBIO_LOTES SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, -CANTIDAD
+    FROM STK_REEMPLAZADAS WHERE Tabla = 'L' AND Fila = NEW.rowid;
+    INSERT INTO STK_CAMBIO_LOTES VALUES (NEW.IdArticulo, NEW.IDDEPOSITO, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion, NEW.CANTIDAD);
+END;
+
+CREATE TRIGGER STK_SERIES_Y_LOTES_INICIALES_Sale AFTER DELETE ON STK_SERIES_Y_LOTES_INICIALES
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'L' AND Fila = OLD.rowid;
+    INSERT INTO STK_CAMBIO_LOTES VALUES (OLD.IdArticulo, OLD.IDDEPOSITO, OLD.NroLote, OLD.NroSerie, OLD.IdPosicion, -OLD.CANTIDAD);
+END;
+
+CREATE TRIGGER STK_SERIES_Y_LOTES_INICIALES_Cambia AFTER UPDATE ON STK_SERIES_Y_LOTES_INICIALES
+BEGIN
+    INSERT INTO STK_CAMBIO_LOTES SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, -CANTIDAD
+    FROM STK_REEMPLAZADAS WHERE Tabla = 'L' AND Fila = NEW.rowid AND NEW.rowid IS NOT OLD.rowid;
+    INSERT INTO STK_CAMBIO_LOTES VALUES (OLD.IdArticulo, OLD.IDDEPOSITO, OLD.NroLote, OLD.NroSerie, OLD.IdPosicion, -OLD.CANTIDAD);
+    INSERT INTO STK_CAMBIO_LOTES VALUES (NEW.IdArticulo, NEW.IDDEPOSITO, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion, NEW.CANTIDAD);
+END;
+
+CREATE TRIGGER STK_SALDOS_UNIDADES_INICIALES_Nota BEFORE INSERT ON STK_SALDOS_UNIDADES_INICIALES
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'U';
+    INSERT INTO STK_REEMPLAZADAS SELECT 'U', rowid, IDARTICULO, IDDEPOSITO, NULL, NULL, NULL, EQUIVALENCIA, STOCK
+    FROM STK_SALDOS_UNIDADES_INICIALES WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER STK_SALDOS_UNIDADES_INICIALES_NotaMovida BEFORE UPDATE ON STK_SALDOS_UNIDADES_INICIALES
+WHEN NEW.rowid IS NOT OLD.rowid
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'U';
+    INSERT INTO STK_REEMPLAZADAS SELECT 'U', rowid, IDARTICULO, IDDEPOSITO, NULL, NULL, NULL, EQUIVALENCIA, STOCK
+    FROM STK_SALDOS_UNIDADES_INICIALES WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER STK_SALDOS_UNIDADES_INICIALES_Entra AFTER INSERT ON STK_SALDOS_UNIDADES_INICIALES
+BEGIN
+    INSERT INTO STK_CAMBIO_UNIDADES SELECT IdArticulo, Unidad, IDDEPOSITO, -CANTIDAD
+    FROM STK_REEMPLAZADAS WHERE Tabla = 'U' AND Fila = NEW.rowid;
+    INSERT INTO STK_CAMBIO_UNIDADES VALUES (NEW.IDARTICULO, NEW.EQUIVALENCIA, NEW.IDDEPOSITO, NEW.STOCK);
+END;
+
+CREATE TRIGGER STK_SALDOS_UNIDADES_INICIALES_Sale AFTER DELETE ON STK_SALDOS_UNIDADES_INICIALES
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'U' AND Fila = OLD.rowid;
+    INSERT INTO STK_CAMBIO_UNIDADES VALUES (OLD.IDARTICULO, OLD.EQUIVALENCIA, OLD.IDDEPOSITO, -OLD.STOCK);
+END;
+
+CREATE TRIGGER STK_SALDOS_UNIDADES_INICIALES_Cambia AFTER UPDATE ON STK_SALDOS_UNIDADES_INICIALES
+BEGIN
+    INSERT INTO STK_CAMBIO_UNIDADES SELECT IdArticulo, Unidad, IDDEPOSITO, -CANTIDAD
+    FROM STK_REEMPLAZADAS WHERE Tabla = 'U' AND Fila = NEW.rowid AND NEW.rowid IS NOT OLD.rowid;
+    INSERT INTO STK_CAMBIO_UNIDADES VALUES (OLD.IDARTICULO, OLD.EQUIVALENCIA, OLD.IDDEPOSITO, -OLD.STOCK);
+    INSERT INTO STK_CAMBIO_UNIDADES VALUES (NEW.IDARTICULO, NEW.EQUIVALENCIA, NEW.IDDEPOSITO, NEW.STOCK);
+END;
+
+CREATE TRIGGER V_MV_STOCK_Nota BEFORE INSERT ON V_MV_STOCK
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'M';
+    INSERT INTO STK_REEMPLAZADAS SELECT 'M', ID, IdArticulo, IdDeposito, NroLote, NroSerie, NULL, IdUnidad, Cantidad
+    FROM V_MV_STOCK WHERE ID = NEW.ID;
+END;
+
+CREATE TRIGGER V_MV_STOCK_NotaMovida BEFORE UPDATE ON V_MV_STOCK
+WHEN NEW.ID IS NOT OLD.ID
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'M';
+    INSERT INTO STK_REEMPLAZADAS SELECT 'M', ID, IdArticulo, IdDeposito, NroLote, NroSerie, NULL, IdUnidad, Cantidad
+    FROM V_MV_STOCK WHERE ID = NEW.ID;
+END;
+
+CREATE TRIGGER V_MV_STOCK_Entra AFTER INSERT ON V_MV_STOCK
+BEGIN
+    INSERT INTO STK_CAMBIO_MOVIMIENTO SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, Unidad, -CANTIDAD
+    FROM STK_REEMPLAZADAS WHERE Tabla = 'M' AND Fila = NEW.ID;
+    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (NEW.IdArticulo, NEW.IdDeposito, NEW.NroLote, NEW.NroSerie, NEW.IdUnidad, NEW.Cantidad);
+END;
+
+CREATE TRIGGER V_MV_STOCK_Sale AFTER DELETE ON V_MV_STOCK
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'M' AND Fila = OLD.ID;
+    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (OLD.IdArticulo, OLD.IdDeposito, OLD.NroLote, OLD.NroSerie, OLD.IdUnidad, -OLD.Cantidad);
+END;
+
+CREATE TRIGGER V_MV_STOCK_Movida AFTER UPDATE ON V_MV_STOCK
+WHEN NEW.ID IS NOT OLD.ID
+BEGIN
+    INSERT INTO STK_CAMBIO_MOVIMIENTO SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, Unidad, -CANTIDAD
+    FROM STK_REEMPLAZADAS WHERE Tabla = 'M' AND Fila = NEW.ID;
+END;
+
+CREATE TRIGGER STK_RECUENTO_Articulo INSTEAD OF INSERT ON STK_RECUENTO
+BEGIN
+    DELETE FROM STK_UNIDADES_ARTICULO WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
+    INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Factor)
+    SELECT RTRIM(IdArticulo), Unidad, Factor FROM STK_UNIDADES_EQUIVALENTES WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
+    UPDATE STK_SERIES_Y_LOTES_SALDOS
+       SET CANTIDAD = (SELECT c.Suma / 10000 + c.Suma % 10000 / 10000.0 FROM STK_SERIES_Y_LOTES_CALCULO c
+                       WHERE c.Fila = STK_SERIES_Y_LOTES_SALDOS.rowid)
+     WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
+    INSERT INTO STK_SALDOS_UNIDADES_CLAVE
+    SELECT IDARTICULO, IDDEPOSITO FROM STK_SALDOS_UNIDADES_SUMAS WHERE IDARTICULO = RTRIM(NEW.IDARTICULO)
+    GROUP BY IFNULL(IDDEPOSITO, '') COLLATE NOCASE;
+END;
+
+-- The article master and the equivalences: a row overwritten by REPLACE
+-- through its rowid is noted as the movements' are, and its article counted
+-- again once the row that took its place is written.
+CREATE TRIGGER V_MA_ARTICULOS_StockNota BEFORE INSERT ON V_MA_ARTICULOS
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'A';
+    INSERT INTO STK_REEMPLAZADAS (Tabla, Fila, IdArticulo) SELECT 'A', ID, IDARTICULO FROM V_MA_ARTICULOS WHERE ID = NEW.ID;
+END;
+
+CREATE TRIGGER V_MA_ARTICULOS_StockNotaMovida BEFORE UPDATE ON V_MA_ARTICULOS
+WHEN NEW.ID IS NOT OLD.ID
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'A';
+    INSERT INTO STK_REEMPLAZADAS (Tabla, Fila, IdArticulo) SELECT 'A', ID, IDARTICULO FROM V_MA_ARTICULOS WHERE ID = NEW.ID;
+END;
+
+CREATE TRIGGER V_MA_ARTICULOS_Stock AFTER INSERT ON V_MA_ARTICULOS
+BEGIN
+    INSERT INTO STK_RECUENTO SELECT IdArticulo FROM STK_REEMPLAZADAS WHERE Tabla = 'A' AND Fila = NEW.ID;
+    INSERT INTO STK_RECUENTO VALUES (NEW.IDARTICULO);
+END;
+
+CREATE TRIGGER V_MA_ARTICULOS_StockMovido AFTER UPDATE ON V_MA_ARTICULOS
+WHEN NEW.ID IS NOT OLD.ID
+BEGIN
+    INSERT INTO STK_RECUENTO SELECT IdArticulo FROM STK_REEMPLAZADAS WHERE Tabla = 'A' AND Fila = NEW.ID;
+END;
+
+CREATE TRIGGER V_MA_ARTICULOS_StockBorrado AFTER DELETE ON V_MA_ARTICULOS
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'A' AND Fila = OLD.ID;
+    INSERT INTO STK_RECUENTO VALUES (OLD.IDARTICULO);
+END;
+
+CREATE TRIGGER S_TA_EQUIV_StockNota BEFORE INSERT ON S_TA_EQUIV
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'E';
+    INSERT INTO STK_REEMPLAZADAS (Tabla, Fila, IdArticulo) SELECT 'E', rowid, IdArticulo FROM S_TA_EQUIV WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER S_TA_EQUIV_StockNotaMovida BEFORE UPDATE ON S_TA_EQUIV
+WHEN NEW.rowid IS NOT OLD.rowid
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'E';
+    INSERT INTO STK_REEMPLAZADAS (Tabla, Fila, IdArticulo) SELECT 'E', rowid, IdArticulo FROM S_TA_EQUIV WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER S_TA_EQUIV_Stock AFTER INSERT ON S_TA_EQUIV
+BEGIN
+    INSERT INTO STK_RECUENTO SELECT IdArticulo FROM STK_REEMPLAZADAS WHERE Tabla = 'E' AND Fila = NEW.rowid;
+    INSERT INTO STK_RECUENTO VALUES (NEW.IdArticulo);
+END;
+
+CREATE TRIGGER S_TA_EQUIV_StockCambiado AFTER UPDATE ON S_TA_EQUIV
+BEGIN
+    INSERT INTO STK_RECUENTO SELECT IdArticulo FROM STK_REEMPLAZADAS
+     WHERE Tabla = 'E' AND Fila = NEW.rowid AND NEW.rowid IS NOT OLD.rowid;
+    INSERT INTO STK_RECUENTO VALUES (OLD.IdArticulo);
+    INSERT INTO STK_RECUENTO SELECT NEW.IdArticulo WHERE RTRIM(NEW.IdArticulo) IS NOT RTRIM(OLD.IdArticulo) COLLATE NOCASE;
+END;
+
+CREATE TRIGGER S_TA_EQUIV_StockBorrado AFTER DELETE ON S_TA_EQUIV
+BEGIN
+    DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'E' AND Fila = OLD.rowid;
+    INSERT INTO STK_RECUENTO VALUES (OLD.IdArticulo);
+END;
+
+-- The rows these balances follow, overwritten by REPLACE, which SQLite
+-- deletes without their delete triggers (unless the connection turned
+-- recursive_triggers on): before a row is written, or moved to another
+-- rowid, the row that holds that rowid (Fila) is noted here as it stood,
+-- and the row written takes out what it had added once it took its place.
+-- The notes of a table go when the next row is written into it, and a row
+-- deleted takes its note with it. A movement is noted as it is counted,
+-- an opening balance as it is stored, a position by its codes. The
+-- article master and the equivalences are noted with the toolkit's stock
+-- (STK_REEMPLAZADAS). Only the triggers below write here.
+CREATE TABLE AC_SALDOSDRAVELO_REEMPLAZADAS (
+    Tabla         NOT NULL,
+    Fila          NOT NULL,
+    ID,
+    TC,
+    IDDEPOSITO,
+    IDARTICULO,
+    IDPOSICION,
+    NROLOTE,
+    IDUNIDADBASE,
+    CANTIDAD,
+    ANULADO,
+    Saldo,
+    SaldoPosicion
+);
+
+-- Every movement written, changed or deleted is counted, whoever writes it.
+-- Its codes are taken without trailing blanks, as the "_Codigos" triggers
+-- store them, whichever of the two runs first; a change that only trims
+-- them changes nothing here.
+CREATE TRIGGER V_MV_STOCK_DRAVELO_Nota BEFORE INSERT ON V_MV_STOCK_DRAVELO
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'M';
+    INSERT INTO AC_SALDOSDRAVELO_REEMPLAZADAS (Tabla, Fila, ID, TC, IDDEPOSITO, IDARTICULO, IDPOSICION, NROLOTE,
+                                               IDUNIDADBASE, CANTIDAD, ANULADO)
+    SELECT 'M', ID, ID, RTRIM(TC), RTRIM(IDDEPOSITO), RTRIM(IDARTICULO), RTRIM(IDPOSICION),
+           CASE WHEN IDPOSICION IS NULL THEN IFNULL(RTRIM(NROLOTE), '') ELSE RTRIM(NROLOTE) END,
+           RTRIM(IDUNIDADBASE), CANTIDAD, ANULADO
+    FROM V_MV_STOCK_DRAVELO WHERE ID = NEW.ID;
+END;
+
+CREATE TRIGGER V_MV_STOCK_DRAVELO_NotaMovida BEFORE UPDATE ON V_MV_STOCK_DRAVELO
+WHEN NEW.ID IS NOT OLD.ID
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'M';
+    INSERT INTO AC_SALDOSDRAVELO_REEMPLAZADAS (Tabla, Fila, ID, TC, IDDEPOSITO, IDARTICULO, IDPOSICION, NROLOTE,
+                                               IDUNIDADBASE, CANTIDAD, ANULADO)
+    SELECT 'M', ID, ID, RTRIM(TC), RTRIM(IDDEPOSITO), RTRIM(IDARTICULO), RTRIM(IDPOSICION),
+           CASE WHEN IDPOSICION IS NULL THEN IFNULL(RTRIM(NROLOTE), '') ELSE RTRIM(NROLOTE) END,
+           RTRIM(IDUNIDADBASE), CANTIDAD, ANULADO
+    FROM V_MV_STOCK_DRAVELO WHERE ID = NEW.ID;
+END;
+
+CREATE TRIGGER V_MV_STOCK_DRAVELO_Saldos AFTER INSERT ON V_MV_STOCK_DRAVELO
+BEGIN
+    INSERT INTO AC_SALDOSDRAVELO_MOVIMIENTOS
+    SELECT -1, ID, TC, IDDEPOSITO, IDARTICULO, IDPOSICION, NROLOTE, IDUNIDADBASE, CANTIDAD, ANULADO
+    FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'M' AND Fila = NEW.ID;
+    INSERT INTO AC_SALDOSDRAVELO_MOVIMIENTOS
+    VALUES (1, NEW.ID, RTRIM(NEW.TC), RTRIM(NEW.IDDEPOSITO), RTRIM(NEW.IDARTICULO), RTRIM(NEW.IDPOSICION),
+            CASE WHEN NEW.IDPOSICION IS NULL THEN IFNULL(RTRIM(NEW.NROLOTE), '') ELSE RTRIM(NEW.NROLOTE) END,
+            RTRIM(NEW.IDUNIDADBASE), NEW.CANTIDAD, NEW.ANULADO);
+END;
+
+CREATE TRIGGER V_MV_STOCK_DRAVELO_SaldosBorrados AFTER DELETE ON V_MV_STOCK_DRAVELO
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'M' AND Fila = OLD.ID;
+    INSERT INTO AC_SALDOSDRAVELO_MOVIMIENTOS
+    VALUES (-1, OLD.ID, RTRIM(OLD.TC), RTRIM(OLD.IDDEPOSITO), RTRIM(OLD.IDARTICULO), RTRIM(OLD.IDPOSICION),
+            CASE WHEN OLD.IDPOSICION IS NULL THEN IFNULL(RTRIM(OLD.NROLOTE), '') ELSE RTRIM(OLD.NROLOTE) END,
+            RTRIM(OLD.IDUNIDADBASE), OLD.CANTIDAD, OLD.ANULADO);
+END;
+
+-- Any column named or not (a row given another rowid names none).
+CREATE TRIGGER V_MV_STOCK_DRAVELO_SaldosCambiados AFTER UPDATE ON V_MV_STOCK_DRAVELO
+WHEN OLD.ID IS NOT NEW.ID OR RTRIM(OLD.TC) IS NOT RTRIM(NEW.TC) OR RTRIM(OLD.IDDEPOSITO) IS NOT RTRIM(NEW.IDDEPOSITO)
+  OR RTRIM(OLD.IDARTICULO) IS NOT RTRIM(NEW.IDARTICULO) OR RTRIM(OLD.IDPOSICION) IS NOT RTRIM(NEW.IDPOSICION)
+  OR RTRIM(OLD.NROLOTE) IS NOT RTRIM(NEW.NROLOTE) OR RTRIM(OLD.IDUNIDADBASE) IS NOT RTRIM(NEW.IDUNIDADBASE)
+  OR OLD.CANTIDAD IS NOT NEW.CANTIDAD OR OLD.ANULADO IS NOT NEW.ANULADO
+BEGIN
+    INSERT INTO AC_SALDOSDRAVELO_MOVIMIENTOS
+    SELECT -1, ID, TC, IDDEPOSITO, IDARTICULO, IDPOSICION, NROLOTE, IDUNIDADBASE, CANTIDAD, ANULADO
+    FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'M' AND Fila = NEW.ID AND NEW.ID IS NOT OLD.ID;
+    INSERT INTO AC_SALDOSDRAVELO_MOVIMIENTOS
+    VALUES (-1, OLD.ID, RTRIM(OLD.TC), RTRIM(OLD.IDDEPOSITO), RTRIM(OLD.IDARTICULO), RTRIM(OLD.IDPOSICION),
+            CASE WHEN OLD.IDPOSICION IS NULL THEN IFNULL(RTRIM(OLD.NROLOTE), '') ELSE RTRIM(OLD.NROLOTE) END,
+            RTRIM(OLD.IDUNIDADBASE), OLD.CANTIDAD, OLD.ANULADO);
+    INSERT INTO AC_SALDOSDRAVELO_MOVIMIENTOS
+    VALUES (1, NEW.ID, RTRIM(NEW.TC), RTRIM(NEW.IDDEPOSITO), RTRIM(NEW.IDARTICULO), RTRIM(NEW.IDPOSICION),
+            CASE WHEN NEW.IDPOSICION IS NULL THEN IFNULL(RTRIM(NEW.NROLOTE), '') ELSE RTRIM(NEW.NROLOTE) END,
+            RTRIM(NEW.IDUNIDADBASE), NEW.CANTIDAD, NEW.ANULADO);
+END;
+
+-- The opening balances are copied as they are stored: each copy is taken
+-- from the stored row, so that it holds what the "_Codigos" trigger leaves
+-- whichever of the two runs first, and a change or a removal takes one copy
+-- of the same content (inserted into AC_SALDOSINICIALES_QUITADA).
+CREATE VIEW AC_SALDOSINICIALES_QUITADA AS
+SELECT IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion FROM AC_SALDOSINICIALES WHERE 0;
+
+CREATE TRIGGER AC_SALDOSINICIALES_QUITADA_Copia INSTEAD OF INSERT ON AC_SALDOSINICIALES_QUITADA
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO
+     WHERE Fila = (SELECT Fila FROM AC_SALDOSDRAVELO
+                   WHERE Tipo = 'I' AND IdArticulo IS NEW.IdArticulo COLLATE BINARY
+                     AND IdPosicion IS NEW.IdPosicion COLLATE BINARY AND IdDeposito IS NEW.IdDeposito COLLATE BINARY
+                     AND NroLote IS NEW.NroLote COLLATE BINARY AND IdUnidadBase IS NEW.IdUnidadBase COLLATE BINARY
+                     AND Saldo IS NEW.Saldo AND typeof(Saldo) = typeof(NEW.Saldo)
+                     AND SaldoPosicion IS NEW.SaldoPosicion AND typeof(SaldoPosicion) = typeof(NEW.SaldoPosicion)
+                   LIMIT 1);
+END;
+
+CREATE TRIGGER AC_SALDOSINICIALES_Nota BEFORE INSERT ON AC_SALDOSINICIALES
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'I';
+    INSERT INTO AC_SALDOSDRAVELO_REEMPLAZADAS (Tabla, Fila, IDDEPOSITO, IDPOSICION, IDARTICULO, NROLOTE, IDUNIDADBASE,
+                                               Saldo, SaldoPosicion)
+    SELECT 'I', rowid, IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion
+    FROM AC_SALDOSINICIALES WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER AC_SALDOSINICIALES_NotaMovida BEFORE UPDATE ON AC_SALDOSINICIALES
+WHEN NEW.rowid IS NOT OLD.rowid
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'I';
+    INSERT INTO AC_SALDOSDRAVELO_REEMPLAZADAS (Tabla, Fila, IDDEPOSITO, IDPOSICION, IDARTICULO, NROLOTE, IDUNIDADBASE,
+                                               Saldo, SaldoPosicion)
+    SELECT 'I', rowid, IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion
+    FROM AC_SALDOSINICIALES WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER AC_SALDOSINICIALES_Saldos AFTER INSERT ON AC_SALDOSINICIALES
+BEGIN
+    INSERT INTO AC_SALDOSINICIALES_QUITADA
+    SELECT IDDEPOSITO, IDPOSICION, IDARTICULO, NROLOTE, IDUNIDADBASE, Saldo, SaldoPosicion
+    FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'I' AND Fila = NEW.rowid;
+    INSERT INTO AC_SALDOSDRAVELO (Tipo, IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion)
+    SELECT 'I', IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion
+    FROM AC_SALDOSINICIALES WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER AC_SALDOSINICIALES_SaldosCambiados AFTER UPDATE ON AC_SALDOSINICIALES
+BEGIN
+    INSERT INTO AC_SALDOSINICIALES_QUITADA
+    SELECT IDDEPOSITO, IDPOSICION, IDARTICULO, NROLOTE, IDUNIDADBASE, Saldo, SaldoPosicion
+    FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'I' AND Fila = NEW.rowid AND NEW.rowid IS NOT OLD.rowid;
+    UPDATE AC_SALDOSDRAVELO
+       SET (IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion) =
+           (SELECT IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion
+            FROM AC_SALDOSINICIALES WHERE rowid = NEW.rowid)
+     WHERE Fila = (SELECT Fila FROM AC_SALDOSDRAVELO
+                   WHERE Tipo = 'I' AND IdArticulo IS OLD.IdArticulo COLLATE BINARY
+                     AND IdPosicion IS OLD.IdPosicion COLLATE BINARY AND IdDeposito IS OLD.IdDeposito COLLATE BINARY
+                     AND NroLote IS OLD.NroLote COLLATE BINARY AND IdUnidadBase IS OLD.IdUnidadBase COLLATE BINARY
+                     AND Saldo IS OLD.Saldo AND typeof(Saldo) = typeof(OLD.Saldo)
+                     AND SaldoPosicion IS OLD.SaldoPosicion AND typeof(SaldoPosicion) = typeof(OLD.SaldoPosicion)
+                   LIMIT 1);
+END;
+
+CREATE TRIGGER AC_SALDOSINICIALES_SaldosBorrados AFTER DELETE ON AC_SALDOSINICIALES
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'I' AND Fila = OLD.rowid;
+    INSERT INTO AC_SALDOSINICIALES_QUITADA
+    VALUES (OLD.IdDeposito, OLD.IdPosicion, OLD.IdArticulo, OLD.NroLote, OLD.IdUnidadBase, OLD.Saldo, OLD.SaldoPosicion);
+END;
+
+CREATE TRIGGER MA_POSICIONES_Nota BEFORE INSERT ON MA_POSICIONES
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'P';
+    INSERT INTO AC_SALDOSDRAVELO_REEMPLAZADAS (Tabla, Fila, IDDEPOSITO, IDPOSICION)
+    SELECT 'P', rowid, RTRIM(IdDeposito), RTRIM(IdPosicion) FROM MA_POSICIONES WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER MA_POSICIONES_NotaMovida BEFORE UPDATE ON MA_POSICIONES
+WHEN NEW.rowid IS NOT OLD.rowid
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'P';
+    INSERT INTO AC_SALDOSDRAVELO_REEMPLAZADAS (Tabla, Fila, IDDEPOSITO, IDPOSICION)
+    SELECT 'P', rowid, RTRIM(IdDeposito), RTRIM(IdPosicion) FROM MA_POSICIONES WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER MA_POSICIONES_Saldos AFTER INSERT ON MA_POSICIONES
+BEGIN
+    INSERT INTO AC_SALDOSDRAVELO_REVISION
+    SELECT IDDEPOSITO, IDPOSICION, NULL FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'P' AND Fila = NEW.rowid;
+    INSERT INTO AC_SALDOSDRAVELO_REVISION VALUES (RTRIM(NEW.IdDeposito), RTRIM(NEW.IdPosicion), NULL);
+END;
+
+CREATE TRIGGER MA_POSICIONES_SaldosMovida AFTER UPDATE ON MA_POSICIONES
+WHEN NEW.rowid IS NOT OLD.rowid
+BEGIN
+    INSERT INTO AC_SALDOSDRAVELO_REVISION
+    SELECT IDDEPOSITO, IDPOSICION, NULL FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'P' AND Fila = NEW.rowid;
+END;
+
+CREATE TRIGGER MA_POSICIONES_SaldosBorrados AFTER DELETE ON MA_POSICIONES
+BEGIN
+    DELETE FROM AC_SALDOSDRAVELO_REEMPLAZADAS WHERE Tabla = 'P' AND Fila = OLD.rowid;
+    INSERT INTO AC_SALDOSDRAVELO_REVISION VALUES (RTRIM(OLD.IdDeposito), RTRIM(OLD.IdPosicion), NULL);
+END;
+
+CREATE TRIGGER V_MA_ARTICULOS_Saldos AFTER INSERT ON V_MA_ARTICULOS
+BEGIN
+    INSERT INTO AC_SALDOSDRAVELO_REVISION
+    SELECT NULL, NULL, RTRIM(IdArticulo) FROM STK_REEMPLAZADAS WHERE Tabla = 'A' AND Fila = NEW.ID;
+    INSERT INTO AC_SALDOSDRAVELO_REVISION VALUES (NULL, NULL, RTRIM(NEW.IDARTICULO));
+END;
+
+CREATE TRIGGER V_MA_ARTICULOS_SaldosMovido AFTER UPDATE ON V_MA_ARTICULOS
+WHEN NEW.ID IS NOT OLD.ID
+BEGIN
+    INSERT INTO AC_SALDOSDRAVELO_REVISION
+    SELECT NULL, NULL, RTRIM(IdArticulo) FROM STK_REEMPLAZADAS WHERE Tabla = 'A' AND Fila = NEW.ID;
+END;
+
+CREATE TRIGGER S_TA_EQUIV_Saldos AFTER INSERT ON S_TA_EQUIV
+BEGIN
+    INSERT INTO AC_SALDOSDRAVELO_REVISION
+    SELECT NULL, NULL, RTRIM(IdArticulo) FROM STK_REEMPLAZADAS WHERE Tabla = 'E' AND Fila = NEW.rowid;
+    INSERT INTO AC_SALDOSDRAVELO_REVISION VALUES (NULL, NULL, RTRIM(NEW.IdArticulo));
+END;
+
+CREATE TRIGGER S_TA_EQUIV_SaldosCambiados AFTER UPDATE ON S_TA_EQUIV
+BEGIN
+    INSERT INTO AC_SALDOSDRAVELO_REVISION
+    SELECT NULL, NULL, RTRIM(IdArticulo) FROM STK_REEMPLAZADAS WHERE Tabla = 'E' AND Fila = NEW.rowid AND NEW.rowid IS NOT OLD.rowid;
+    INSERT INTO AC_SALDOSDRAVELO_REVISION VALUES (NULL, NULL, RTRIM(OLD.IdArticulo)), (NULL, NULL, RTRIM(NEW.IdArticulo));
+END;
+
+-- The balances of the put-away movements, grouped as the triggers group
+-- them: each group shown as its first movement wrote it, its sums in
+-- ten-thousandths; the copies of the opening balances after them. The
+-- indexes are made again once the table is full.
+DROP INDEX IX_AC_SALDOSDRAVELO_Grupo;
+DROP INDEX IX_AC_SALDOSDRAVELO_Lineas;
+DROP INDEX IX_AC_SALDOSDRAVELO_Linea;
+DROP INDEX IX_AC_SALDOSDRAVELO_Posicion;
+DROP INDEX IX_AC_SALDOSDRAVELO_Inicial;
+DELETE FROM AC_SALDOSDRAVELO;
+INSERT INTO AC_SALDOSDRAVELO (Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidadBase, id, Filas, Suma,
+                              Sumados)
+SELECT CASE WHEN g.IDPOSICION IS NULL THEN 'D' ELSE 'P' END, g.IDDEPOSITO, g.IDPOSICION, g.IDARTICULO,
+       (SELECT a.DESCRIPCION FROM V_MA_ARTICULOS a WHERE a.IDARTICULO = g.IDARTICULO), g.NROLOTE, g.IDUNIDADBASE, g.ID,
+       g.Filas, g.Suma, g.Sumados
+FROM (SELECT RTRIM(IDDEPOSITO) AS IDDEPOSITO, RTRIM(IDPOSICION) AS IDPOSICION, RTRIM(IDARTICULO) AS IDARTICULO,
+             CASE WHEN IDPOSICION IS NULL THEN IFNULL(RTRIM(NROLOTE), '') ELSE RTRIM(NROLOTE) END AS NROLOTE,
+             RTRIM(IDUNIDADBASE) AS IDUNIDADBASE, MIN(ID) AS ID, COUNT(*) AS Filas,
+             SUM(IFNULL(CAST(ROUND(CANTIDAD * 10000) AS INTEGER), 0)) AS Suma, COUNT(CANTIDAD) AS Sumados
+      FROM V_MV_STOCK_DRAVELO
+      WHERE ANULADO = 0 AND (RTRIM(TC) = 'TRP' COLLATE NOCASE OR (RTRIM(TC) = 'IR' COLLATE NOCASE AND IDPOSICION IS NULL))
+      GROUP BY RTRIM(IDARTICULO) COLLATE NOCASE, RTRIM(IDDEPOSITO) COLLATE NOCASE, RTRIM(IDPOSICION) COLLATE NOCASE,
+               CASE WHEN IDPOSICION IS NULL THEN IFNULL(RTRIM(NROLOTE), '') ELSE RTRIM(NROLOTE) END COLLATE NOCASE,
+               RTRIM(IDUNIDADBASE) COLLATE NOCASE) g
+ORDER BY g.ID;
+UPDATE AC_SALDOSDRAVELO SET Factor = (SELECT f.Factor FROM AC_SALDOSDRAVELO_FACTOR f WHERE f.Fila = AC_SALDOSDRAVELO.Fila)
+ WHERE Tipo = 'P';
+UPDATE AC_SALDOSDRAVELO
+   SET Saldo = CASE WHEN Sumados = 0 THEN NULL ELSE ROUND(Suma / 10000.0, 4) END,
+       SaldoPosicion = CASE WHEN Sumados = 0 THEN NULL ELSE ROUND(Suma * Factor / 10000.0, 4) END;
+INSERT INTO AC_SALDOSDRAVELO (Tipo, IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion)
+SELECT 'I', IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion FROM AC_SALDOSINICIALES ORDER BY rowid;
+-- A group by its codes (a position's have a position, a depot's none), and
+-- an article's groups; a look-up names Tipo <> 'I' to be served here.
+CREATE UNIQUE INDEX IX_AC_SALDOSDRAVELO_Grupo ON AC_SALDOSDRAVELO (IdArticulo, IdDeposito, IdPosicion, NroLote, IdUnidadBase)
+    WHERE Tipo <> 'I';
+-- The lines in no position with stock, by id: the start-up form's grid
+-- counts them and chooses a page's keys here, without reading the table;
+-- then it reads the page's lines by their keys.
+CREATE INDEX IX_AC_SALDOSDRAVELO_Lineas ON AC_SALDOSDRAVELO (id, IdDeposito, Saldo, Tipo) WHERE Tipo = 'D' AND Saldo > 0;
+CREATE INDEX IX_AC_SALDOSDRAVELO_Linea ON AC_SALDOSDRAVELO (id) WHERE Tipo = 'D';
+-- A position's balances: the position dialog adds them up, the proposal
+-- joins them.
+CREATE INDEX IX_AC_SALDOSDRAVELO_Posicion ON AC_SALDOSDRAVELO (IdPosicion, IdDeposito, SaldoPosicion, Tipo, Saldo)
+    WHERE IdPosicion IS NOT NULL;
+-- The copies of the opening balances, found by what they hold.
+CREATE INDEX IX_AC_SALDOSDRAVELO_Inicial ON AC_SALDOSDRAVELO (IdArticulo COLLATE BINARY, IdPosicion COLLATE BINARY)
+    WHERE Tipo = 'I';
+
+-- The toolkit's: each article's units, then the sums of the opening
+-- balances and of the movements, by lot per key and unit (a key's codes as
+-- its first row wrote them) and by unit per article, depot and unit, then
+-- the balances they make, the opening balances' keys before the movements'.
+DELETE FROM STK_UNIDADES_ARTICULO;
+INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Factor)
+SELECT RTRIM(IdArticulo), Unidad, Factor FROM STK_UNIDADES_EQUIVALENTES;
+INSERT INTO STK_SERIES_Y_LOTES_SUMAS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Unidad, Suma)
+SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Unidad, Suma
+FROM (SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Unidad, SUM(t) AS Suma, MIN(Fuente * 1e15 + Orden) AS Orden
+      FROM (SELECT RTRIM(IdArticulo) AS IdArticulo, RTRIM(IDDEPOSITO) AS IDDEPOSITO, NULLIF(RTRIM(NroLote), '') AS NroLote,
+                   NULLIF(RTRIM(NroSerie), '') AS NroSerie, NULLIF(RTRIM(IdPosicion), '') AS IdPosicion, '' AS Unidad,
+                   CAST(CANTIDAD AS INTEGER) * 10000 + CAST(ROUND((CANTIDAD - CAST(CANTIDAD AS INTEGER)) * 10000) AS INTEGER) AS t,
+                   0 AS Fuente, rowid AS Orden
+            FROM STK_SERIES_Y_LOTES_INICIALES WHERE TRIM(IFNULL(IdArticulo, '')) <> ''
+            UNION ALL
+            SELECT RTRIM(IdArticulo), RTRIM(IdDeposito), NULLIF(RTRIM(NroLote), ''), NULLIF(RTRIM(NroSerie), ''), NULL,
+                   printf('%4s', TRIM(IFNULL(IdUnidad, ''))),
+                   CAST(Cantidad AS INTEGER) * 10000 + CAST(ROUND((Cantidad - CAST(Cantidad AS INTEGER)) * 10000) AS INTEGER),
+                   1, ID
+            FROM V_MV_STOCK WHERE TRIM(IFNULL(IdArticulo, '')) <> '')
+      WHERE t <> 0
+      GROUP BY IdArticulo COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
+               IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE, Unidad COLLATE NOCASE)
+WHERE Suma <> 0
+ORDER BY Orden;
+INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD)
+SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, 0
+FROM (SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, MIN(rowid) AS Orden FROM STK_SERIES_Y_LOTES_SUMAS
+      GROUP BY IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
+               IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE)
+ORDER BY Orden;
+UPDATE STK_SERIES_Y_LOTES_SALDOS
+   SET CANTIDAD = (SELECT c.Suma / 10000 + c.Suma % 10000 / 10000.0 FROM STK_SERIES_Y_LOTES_CALCULO c
+                   WHERE c.Fila = STK_SERIES_Y_LOTES_SALDOS.rowid);
+INSERT INTO STK_SALDOS_UNIDADES_SUMAS (IDARTICULO, IDDEPOSITO, Unidad, Movido, Inicial)
+SELECT IDARTICULO, IDDEPOSITO, Unidad, Movido, Inicial
+FROM (SELECT IDARTICULO, IDDEPOSITO, Unidad, SUM(Movido) AS Movido, SUM(Inicial) AS Inicial, MIN(Orden) AS Orden
+      FROM (SELECT RTRIM(IDARTICULO) AS IDARTICULO, RTRIM(IDDEPOSITO) AS IDDEPOSITO, RTRIM(EQUIVALENCIA) AS Unidad,
+                   0 AS Movido,
+                   CAST(STOCK AS INTEGER) * 10000 + CAST(ROUND((STOCK - CAST(STOCK AS INTEGER)) * 10000) AS INTEGER) AS Inicial,
+                   rowid AS Orden
+            FROM STK_SALDOS_UNIDADES_INICIALES WHERE TRIM(IFNULL(IDARTICULO, '')) <> ''
+            UNION ALL
+            SELECT RTRIM(IdArticulo), RTRIM(IdDeposito), printf('%4s', TRIM(IFNULL(IdUnidad, ''))),
+                   CAST(Cantidad AS INTEGER) * 10000 + CAST(ROUND((Cantidad - CAST(Cantidad AS INTEGER)) * 10000) AS INTEGER),
+                   0, 1e15 + ID
+            FROM V_MV_STOCK WHERE TRIM(IFNULL(IdArticulo, '')) <> '')
+      GROUP BY IDARTICULO COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(Unidad, '') COLLATE NOCASE)
+WHERE Movido IS NOT 0 OR Inicial IS NOT 0
+ORDER BY Orden;
+INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK)
+SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO,
+       CASE WHEN Suma % 10000 = 0 THEN Suma / 10000 ELSE Suma / 10000 + Suma % 10000 / 10000.0 END
+FROM STK_SALDOS_UNIDADES_CALCULO WHERE Suma <> 0;

@@ -1,0 +1,453 @@
+// The kept balances of the embedded database, written as another program or
+// the sqlite3 tool writes them (a plain SQLite connection, default
+// settings): a row overwritten by REPLACE takes its balance with it; the
+// toolkit's stock is exact to the ten-thousandth for any quantity a
+// numeric(18,4) column holds, and converts whole sums, not each movement;
+// the changes the balances depend on move them; and a file of an earlier
+// version, brought up to date, holds what a new file fed the same rows
+// holds.
+#include "db/EmbeddedDatabase.h"
+#include "platform/db/Connection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <random>
+#include <sqlite3.h>
+
+namespace {
+
+struct Base {
+    sqlite3* h = nullptr;
+    explicit Base(const QString& path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(h, 10000);
+    }
+    ~Base() { sqlite3_close(h); }
+    Base(const Base&) = delete;
+    Base& operator=(const Base&) = delete;
+
+    bool run(const QString& sql, QString* error = nullptr)
+    {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &message);
+        if (error)
+            *error = QString::fromUtf8(message ? message : "");
+        sqlite3_free(message);
+        return rc == SQLITE_OK;
+    }
+    // Every row, its cells as text joined by "|" (NULL for a null), sorted.
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return {QStringLiteral("(error: %1)").arg(QString::fromUtf8(sqlite3_errmsg(h)))};
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList cells;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                cells << (sqlite3_column_type(st, c) == SQLITE_NULL
+                              ? QStringLiteral("NULL")
+                              : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+            out << cells.join(u'|');
+        }
+        sqlite3_finalize(st);
+        out.sort();
+        return out;
+    }
+    double number(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        double v = -12345;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_type(st, 0) == SQLITE_NULL ? -99999 : sqlite3_column_double(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+};
+
+QString newFile(const QTemporaryDir& dir, const QString& name, bool demo = false)
+{
+    const QString path = dir.filePath(name);
+    EmbeddedDatabase::create(path, demo);
+    return path;
+}
+
+const char* const kLotes = "SELECT TRIM(IdArticulo), TRIM(IDDEPOSITO), NroLote, CANTIDAD FROM STK_SERIES_Y_LOTES";
+const char* const kUnidades = "SELECT TRIM(IDARTICULO), EQUIVALENCIA, TRIM(IDDEPOSITO), STOCK FROM STK_SALDOS_UNIDADES";
+const char* const kSinPosicion = "SELECT TRIM(IdArticulo), NroLote, Cantidad FROM Stk_Dravelo_Sin_Asignar";
+
+}  // namespace
+
+// The reproductions of a row overwritten by REPLACE, in each of its forms:
+// the balance is the last row's, as a DELETE and an INSERT would leave it.
+TEST(SaldosExactos, ARowOverwrittenByReplaceTakesItsBalanceWithIt)
+{
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        const char* consulta;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"INSERT OR REPLACE, movement without position",
+         "INSERT INTO V_MV_STOCK_DRAVELO (ID,TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,NROLOTE,IDDEPOSITO) VALUES "
+         "(900,'IR','                   ART002','  UN',10,'Z','   1');"
+         "INSERT OR REPLACE INTO V_MV_STOCK_DRAVELO (ID,TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,NROLOTE,IDDEPOSITO) VALUES "
+         "(900,'IR','                   ART002','  UN',4,'Z','   1');",
+         "SELECT TRIM(IdArticulo), NroLote, Cantidad FROM Stk_Dravelo_Sin_Asignar WHERE NroLote = 'Z'",
+         {"ART002|Z|4.0"}},
+        {"REPLACE INTO, toolkit movement",
+         "INSERT INTO V_MV_STOCK (ID,IdArticulo,IdDeposito,IdUnidad,NroLote,Cantidad) VALUES "
+         "(900,'                   ART002','   1','  UN','Z',10);"
+         "REPLACE INTO V_MV_STOCK (ID,IdArticulo,IdDeposito,IdUnidad,NroLote,Cantidad) VALUES "
+         "(900,'                   ART002','   1','  UN','Z',4);",
+         "SELECT TRIM(IdArticulo), NroLote, CANTIDAD FROM STK_SERIES_Y_LOTES WHERE NroLote = 'Z'",
+         {"ART002|Z|4"}},
+        {"UPDATE OR REPLACE of the id",
+         "INSERT INTO V_MV_STOCK (ID,IdArticulo,IdDeposito,IdUnidad,NroLote,Cantidad) VALUES "
+         "(900,'                   ART002','   1','  UN','Z',10), (901,'                   ART002','   1','  UN','Z',5);"
+         "UPDATE OR REPLACE V_MV_STOCK SET ID = 900 WHERE ID = 901;",
+         "SELECT TRIM(IdArticulo), NroLote, CANTIDAD FROM STK_SERIES_Y_LOTES WHERE NroLote = 'Z'",
+         {"ART002|Z|5"}},
+        {"UPDATE OR REPLACE of the rowid, put-away",
+         "INSERT INTO V_MV_STOCK_DRAVELO (ID,TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,NROLOTE,IDDEPOSITO) VALUES "
+         "(900,'IR','                   ART002','  UN',10,'Z','   1'), (901,'IR','                   ART002','  UN',5,'Z','   1');"
+         "UPDATE OR REPLACE V_MV_STOCK_DRAVELO SET rowid = 900 WHERE ID = 901;",
+         "SELECT TRIM(IdArticulo), NroLote, Cantidad FROM Stk_Dravelo_Sin_Asignar WHERE NroLote = 'Z'",
+         {"ART002|Z|5.0"}},
+        {"an article replaced through its rowid takes its units with it",
+         "REPLACE INTO V_MA_ARTICULOS (ID, IDARTICULO, IDUNIDAD) VALUES (2, '                   ART009', '  UN');"
+         "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('                   ART002','   1','  UN',5);",
+         "SELECT TRIM(IdArticulo), Unidad FROM STK_UNIDADES_ARTICULO WHERE IdArticulo LIKE '%ART00_'",
+         {"ART001|    ", "ART001|  CJ", "ART001|  UN", "ART003|    ", "ART003|  UN", "ART009|    ", "ART009|  UN"}},
+        {"an opening balance replaced through its rowid",
+         "INSERT INTO STK_SERIES_Y_LOTES_INICIALES (rowid, IdArticulo, IDDEPOSITO, NroLote, CANTIDAD) VALUES "
+         "(900, '                   ART002', '   1', 'Z', 10);"
+         "INSERT OR REPLACE INTO STK_SERIES_Y_LOTES_INICIALES (rowid, IdArticulo, IDDEPOSITO, NroLote, CANTIDAD) VALUES "
+         "(900, '                   ART002', '   1', 'Y', 3);",
+         "SELECT TRIM(IdArticulo), NroLote, CANTIDAD FROM STK_SERIES_Y_LOTES WHERE NroLote IN ('Y', 'Z')",
+         {"ART002|Y|3"}},
+        {"a position replaced through its rowid leaves its balances without unit",
+         "INSERT INTO MA_POSICIONES (rowid, IdDeposito, IdPosicion, IdUnidad) VALUES (900, '   1', 'ZP', '  CJ');"
+         "INSERT INTO V_MV_STOCK_DRAVELO (TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,IDDEPOSITO,IDPOSICION) VALUES "
+         "('TRP','                   ART001','  UN',24,'   1','ZP');"
+         "REPLACE INTO MA_POSICIONES (rowid, IdDeposito, IdPosicion, IdUnidad) VALUES (900, '   1', 'ZQ', '  CJ');",
+         "SELECT IdPosicion, Saldo, SaldoPosicion FROM AC_SALDOSLAYOUT WHERE IdPosicion IN ('ZP', 'ZQ')",
+         {"ZP|24.0|0.0"}},
+        {"an opening balance of the put-away replaced through its rowid",
+         "INSERT INTO AC_SALDOSINICIALES (rowid, IdDeposito, IdPosicion, IdArticulo, Saldo, SaldoPosicion) VALUES "
+         "(900, '   1', 'ZP', '                   ART001', 7, 7);"
+         "REPLACE INTO AC_SALDOSINICIALES (rowid, IdDeposito, IdPosicion, IdArticulo, Saldo, SaldoPosicion) VALUES "
+         "(900, '   1', 'ZP', '                   ART001', 2, 2);",
+         "SELECT IdPosicion, Saldo FROM AC_SALDOSLAYOUT WHERE IdPosicion = 'ZP'",
+         {"ZP|2"}},
+    };
+    for (const bool recursivos : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (recursivos ? ", recursive_triggers on" : ""));
+            QTemporaryDir dir;
+            Base db(newFile(dir, QStringLiteral("r.db"), true));
+            if (recursivos)
+                db.run(QStringLiteral("PRAGMA recursive_triggers = ON"));
+            QString error;
+            ASSERT_TRUE(db.run(QString::fromLatin1(c.sql), &error)) << error.toStdString();
+            EXPECT_EQ(db.rows(QString::fromLatin1(c.consulta)), c.esperado);
+        }
+}
+
+// A trim the file refuses under OR IGNORE leaves the untrimmed row out of
+// the balances, and under OR REPLACE it takes the place of the row it meets.
+TEST(SaldosExactos, AnArticleWhoseTrimIsIgnoredOrReplacesCountsAsItsRowStands)
+{
+    QTemporaryDir dir;
+    Base db(newFile(dir, QStringLiteral("t.db")));
+    ASSERT_TRUE(db.run(QStringLiteral(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('ZZ','UN');"
+        "INSERT OR IGNORE INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('ZZ ','PK');"
+        "INSERT INTO S_TA_EQUIV VALUES ('ZZ', 'PK', 'UN', 10);"
+        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('ZZ','1','UN',5);")));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList({"ZZ|  PK|1|0.5", "ZZ|  UN|1|5"}));
+    // The trim of "zz  " meets "ZZ" and takes its place: the article counts
+    // in kilos now, and the units, which it has no equivalence for, as they are.
+    ASSERT_TRUE(db.run(QStringLiteral("INSERT OR REPLACE INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('zz  ','KG');")));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT IDARTICULO, IDUNIDAD FROM V_MA_ARTICULOS")), QStringList({"ZZ |PK", "zz|KG"}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT IdArticulo, Unidad FROM STK_UNIDADES_ARTICULO")), QStringList({"zz|    ", "zz|  KG"}));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList({"ZZ|  UN|1|5"}));
+}
+
+// Integer ten-thousandths: a quantity past 10^11 keeps its fourth decimal,
+// and large sums in sixteenths of a unit (exact in binary) come out as the
+// nearest floating value to their exact total.
+TEST(SaldosExactos, TheToolkitsBalancesAreExactForLargeQuantities)
+{
+    QTemporaryDir dir;
+    Base db(newFile(dir, QStringLiteral("t.db")));
+    ASSERT_TRUE(db.run(QStringLiteral(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('G','UN');"
+        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('G','1','UN',100000000000.1234);")));
+    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT CANTIDAD FROM STK_SERIES_Y_LOTES")), 'f', 4),
+              QStringLiteral("100000000000.1234"));
+    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT STOCK FROM STK_SALDOS_UNIDADES")), 'f', 4),
+              QStringLiteral("100000000000.1234"));
+
+    std::mt19937_64 azar(7);
+    long long total = 0;
+    QString sql;
+    for (int i = 0; i < 60; ++i) {
+        const long long entero = static_cast<long long>(azar() % 3000000000000ULL) - 1500000000000LL;
+        const long long fraccion = static_cast<long long>(azar() % 16) * 625;
+        total += entero * 10000 + (entero < 0 ? -fraccion : fraccion);
+        sql += QStringLiteral("INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('H','1','UN',%1.%2);")
+                   .arg(entero)
+                   .arg(fraccion, 4, 10, QLatin1Char('0'));
+    }
+    ASSERT_TRUE(db.run(sql));
+    const QString exacto = (total < 0 ? QStringLiteral("-") : QString())
+                         + QStringLiteral("%1.%2").arg(std::llabs(total) / 10000).arg(std::llabs(total) % 10000, 4, 10, QLatin1Char('0'));
+    const double esperado = std::strtod(exacto.toLatin1().constData(), nullptr);
+    EXPECT_EQ(db.number(QStringLiteral("SELECT CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdArticulo = 'H'")), esperado);
+    EXPECT_EQ(db.number(QStringLiteral("SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IdArticulo = 'H'")), esperado);
+}
+
+// A box of three units: a third of a box per unit. What is kept is the sum
+// of each unit's movements, converted and rounded once: three units are one
+// box, and a box issued after them leaves nothing, in either unit, in any
+// order.
+TEST(SaldosExactos, SumsInAnotherUnitAreConvertedWholeNotPerMovement)
+{
+    QTemporaryDir dir;
+    Base db(newFile(dir, QStringLiteral("t.db")));
+    ASSERT_TRUE(db.run(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('C3','CJ');"
+                                      "INSERT INTO S_TA_EQUIV VALUES ('C3', 'CJ', 'UN', 3);")));
+    const QString unidad = QStringLiteral("INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('C3','1','UN',1);");
+    ASSERT_TRUE(db.run(unidad + unidad));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kLotes)), QStringList({"C3|1|NULL|0.6667"}));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList({"C3|  CJ|1|0.6667", "C3|  UN|1|2"}));
+    ASSERT_TRUE(db.run(unidad));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kLotes)), QStringList({"C3|1|NULL|1"}));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList({"C3|  CJ|1|1", "C3|  UN|1|3"}));
+    ASSERT_TRUE(db.run(QStringLiteral("INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('C3','1','CJ',-1);")));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kLotes)), QStringList());
+    EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList());
+}
+
+// What the balances depend on, changed: each change moves them (each of
+// these failed with its trigger, or the column in its trigger, taken away).
+TEST(SaldosExactos, ThePositionsUnitTheSerialNumberAndTheArticlesCodeMoveTheBalances)
+{
+    QTemporaryDir dir;
+    Base db(newFile(dir, QStringLiteral("t.db")));
+    ASSERT_TRUE(db.run(QStringLiteral(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO,DESCRIPCION,IDUNIDAD) VALUES ('A1','TORNILLO','UN'), ('B1',NULL,'KG');"
+        "INSERT INTO S_TA_EQUIV VALUES ('A1', 'CJ', 'UN', 12);"
+        "INSERT INTO MA_POSICIONES (IdDeposito, IdPosicion, IdUnidad) VALUES ('1', 'P1', 'UN');"
+        "INSERT INTO V_MV_STOCK_DRAVELO (TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,IDDEPOSITO,IDPOSICION) VALUES "
+        "('TRP','A1','UN',24,'1','P1');"
+        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,NroSerie,Cantidad) VALUES ('A1','1','UN','S1',1), "
+        "('B2','1','UN',NULL,6);")));
+    // The position now holds boxes: 24 units are 2 of them.
+    ASSERT_TRUE(db.run(QStringLiteral("UPDATE MA_POSICIONES SET IdUnidad = 'CJ' WHERE IdPosicion = 'P1';")));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT IdPosicion, Saldo, SaldoPosicion FROM AC_SALDOSLAYOUT")),
+              QStringList({"P1|24.0|2.0"}));
+    // The serial number changes: the balance moves to the new one.
+    ASSERT_TRUE(db.run(QStringLiteral("UPDATE V_MV_STOCK SET NroSerie = 'S2' WHERE NroSerie = 'S1';")));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT TRIM(IdArticulo), NroSerie, CANTIDAD FROM STK_SERIES_Y_LOTES WHERE NroSerie IS NOT NULL")),
+              QStringList({"A1|S2|1"}));
+    // An article renamed to B2, which has movements and no master: B2's
+    // movements count in its units now, and its lines show its description.
+    ASSERT_TRUE(db.run(QStringLiteral(
+        "INSERT INTO V_MV_STOCK_DRAVELO (TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,IDDEPOSITO) VALUES ('IR','B2','UN',3,'1');"
+        "UPDATE S_TA_EQUIV SET IdArticulo = 'B2' WHERE IdArticulo = 'A1';"
+        "UPDATE V_MA_ARTICULOS SET IDARTICULO = 'B2' WHERE IDARTICULO = 'A1';")));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)).filter(QStringLiteral("B2")),
+              QStringList({"B2|  CJ|1|0.5", "B2|  UN|1|6"}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT TRIM(IdArticulo), Descripcion, Cantidad FROM Stk_Dravelo_Sin_Asignar")),
+              QStringList({"B2|TORNILLO|3.0"}));
+}
+
+// A group whose only movement left has no quantity: the lines without
+// position show it with no quantity (NULL), as the grouping of its
+// movements did, not 0; the balances by position leave it out of the
+// depot's rows, which show only a positive balance.
+TEST(SaldosExactos, AGroupWhoseOnlyMovementHasNoQuantityShowsNone)
+{
+    QTemporaryDir dir;
+    Base db(newFile(dir, QStringLiteral("t.db")));
+    ASSERT_TRUE(db.run(QStringLiteral(
+        "INSERT INTO V_MV_STOCK_DRAVELO (ID,TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,IDDEPOSITO,IDPOSICION) VALUES "
+        "(1,'IR','A1','UN',5,'1',NULL), (2,'IR','A1','UN',NULL,'1',NULL), (3,'TRP','A1','UN',NULL,'1','P1');"
+        "DELETE FROM V_MV_STOCK_DRAVELO WHERE ID = 1;")));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kSinPosicion)), QStringList({"A1||NULL"}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT IdPosicion, Saldo, SaldoPosicion FROM AC_SALDOSLAYOUT")),
+              QStringList({"P1|NULL|NULL"}));
+    // And the toolkit's: a movement with no quantity counts nothing.
+    ASSERT_TRUE(db.run(QStringLiteral("INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('A1','1','UN',NULL);")));
+    EXPECT_EQ(db.rows(QString::fromLatin1(kLotes)), QStringList());
+}
+
+namespace {
+
+// A file as the version before the schema was numbered made it (its schema,
+// no rows), and one of the version before this one: the same, brought up by
+// the two steps that followed it.
+QString earlierFile(const QTemporaryDir& dir, const QString& name, int version)
+{
+    const QString path = dir.filePath(name);
+    const auto script = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    sqlite3* nuevo = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &nuevo);
+    sqlite3_close(nuevo);
+    Base db(path);
+    QString error;
+    EXPECT_TRUE(db.run(script(QStringLiteral(EARLIER_VERSION_DIR "/schema.sql")), &error)) << error.toStdString();
+    if (version >= 2) {
+        for (const char* step : {"upgrade-kept-balances.sql", "upgrade-toolkit-stock.sql"}) {
+            EXPECT_TRUE(db.run(QStringLiteral("BEGIN;") + script(QStringLiteral(DB_SOURCE_DIR "/%1").arg(QLatin1String(step)))
+                               + QStringLiteral(";COMMIT;"),
+                               &error))
+                << step << ": " << error.toStdString();
+        }
+    }
+    db.run(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    return path;
+}
+
+// Rows written by another program: articles under codes a trailing blank or
+// letter case apart (one kept untrimmed through INSERT OR IGNORE), units,
+// movements of both sides, some overwritten by REPLACE, opening balances.
+QStringList generatedRows(unsigned seed)
+{
+    std::mt19937 azar(seed);
+    const auto uno = [&](const QStringList& v) { return v.at(static_cast<int>(azar() % v.size())); };
+    const QStringList articulos{"'ZZ'", "'ZZ '", "'zz'", "'A1'", "'A1  '", "'a1'", "'B3'"};
+    const QStringList unidades{"'UN'", "'  UN'", "'PK'", "'CJ'", "'KG'", "NULL"};
+    const QStringList lotes{"NULL", "''", "'L1'", "'l1 '", "'L2'"};
+    const QStringList depositos{"'1'", "'1 '", "'2'"};
+    const auto cantidad = [&] { return QString::number(static_cast<int>(azar() % 81) - 40) + QStringLiteral(".25"); };
+    QStringList sql{
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('ZZ','UN')",
+        "INSERT OR IGNORE INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('ZZ ','PK')",
+        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('ZZ','1','UN',5)",
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO,DESCRIPCION,IDUNIDAD) VALUES ('A1','TORNILLO','UN'), ('B3','BULON','CJ')",
+        "INSERT OR IGNORE INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('a1  ','CJ')",
+        "INSERT INTO S_TA_EQUIV VALUES ('A1','CJ','UN',12), ('B3','CJ','UN',3), ('ZZ','PK','UN',6), ('ZZ ','UN','KG',2)",
+        "INSERT INTO MA_POSICIONES (IdDeposito, IdPosicion, IdUnidad) VALUES ('1','P1','UN'), ('1','P2','CJ')",
+    };
+    for (int i = 0; i < 120; ++i) {
+        switch (azar() % 6) {
+        case 0:
+        case 1:
+            sql << QStringLiteral("%1 INTO V_MV_STOCK (ID,IdArticulo,IdDeposito,NroLote,IdUnidad,Cantidad) VALUES (%2,%3,%4,%5,%6,%7)")
+                       .arg(azar() % 3 ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT OR IGNORE"))
+                       .arg(azar() % 40 + 1)
+                       .arg(uno(articulos), uno(depositos), uno(lotes), uno(unidades), cantidad());
+            break;
+        case 2:
+            sql << QStringLiteral("%1 INTO V_MV_STOCK_DRAVELO (ID,TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,NROLOTE,IDDEPOSITO,"
+                                  "IDPOSICION) VALUES (%2,%3,%4,'UN',%5,%6,%7,%8)")
+                       .arg(azar() % 3 ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT OR IGNORE"))
+                       .arg(azar() % 40 + 1)
+                       .arg(azar() % 2 ? QStringLiteral("'IR'") : QStringLiteral("'TRP'"), uno(articulos), cantidad(),
+                            uno(lotes), uno(depositos), azar() % 2 ? QStringLiteral("NULL") : QStringLiteral("'P1'"));
+            break;
+        case 3:
+            sql << QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IdArticulo,IDDEPOSITO,NroLote,CANTIDAD) VALUES (%1,%2,%3,%4)")
+                       .arg(uno(articulos), uno(depositos), uno(lotes), cantidad());
+            break;
+        case 4:
+            sql << QStringLiteral("INSERT INTO STK_SALDOS_UNIDADES (IDARTICULO,EQUIVALENCIA,IDDEPOSITO,STOCK) VALUES (%1,%2,%3,%4)")
+                       .arg(uno(articulos), uno(unidades), uno(depositos), cantidad());
+            break;
+        default:
+            sql << QStringLiteral("INSERT INTO AC_SALDOSINICIALES (IdDeposito,IdPosicion,IdArticulo,NroLote,IdUnidadBase,Saldo,"
+                                  "SaldoPosicion) VALUES (%1,'P2',%2,%3,'UN',%4,%4)")
+                       .arg(uno(depositos), uno(articulos), uno(lotes), cantidad());
+            break;
+        }
+    }
+    return sql;
+}
+
+// Every kept table and view, each row's text upper-cased (codes compare
+// without regard to case), sorted.
+QStringList keptRows(const QString& path)
+{
+    Base db(path);
+    QStringList all;
+    for (const char* sql :
+         {"SELECT 'L', * FROM STK_SERIES_Y_LOTES", "SELECT 'U', * FROM STK_SALDOS_UNIDADES",
+          "SELECT 'A', * FROM STK_UNIDADES_ARTICULO", "SELECT 'SL', * FROM STK_SERIES_Y_LOTES_SUMAS",
+          "SELECT 'SU', * FROM STK_SALDOS_UNIDADES_SUMAS", "SELECT 'DL', * FROM STK_SERIES_Y_LOTES_SALDOS",
+          "SELECT 'DU', * FROM STK_SALDOS_UNIDADES_SALDOS",
+          "SELECT 'K', Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidadBase, Saldo, SaldoPosicion, "
+          "id, Filas, Suma, Sumados, Factor FROM AC_SALDOSDRAVELO",
+          "SELECT 'S', * FROM Stk_Dravelo_Sin_Asignar", "SELECT 'Y', * FROM AC_SALDOSLAYOUT"})
+        for (const QString& row : db.rows(QString::fromLatin1(sql)))
+            all << row.toUpper();
+    all.sort();
+    return all;
+}
+
+void openAsTheProgramDoes(const QString& path)
+{
+    db::Connection cn;
+    cn.setSchemaUpgrade([](db::ConnectionBackend& backend, const QString& name) {
+        EmbeddedDatabase::bringUpToDate(backend, name);
+    });
+    cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=(sqlite);Database =%1;UId=ana;Pwd=;").arg(path));
+}
+
+}  // namespace
+
+// The same rows written into a file of the version before the schema was
+// numbered, into one of the version before this one (whose triggers let a
+// REPLACE leave a phantom balance), and into a new file: once the first two
+// are brought up to date, every kept table holds what the new file's does.
+TEST(SaldosExactos, AnUpgradedFileHoldsWhatANewFileFedTheSameRowsHolds)
+{
+    for (const unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        QTemporaryDir dir;
+        const QString fresh = newFile(dir, QStringLiteral("nueva.db"));
+        const QString v0 = earlierFile(dir, QStringLiteral("v0.db"), 0);
+        const QString v2 = earlierFile(dir, QStringLiteral("v2.db"), 2);
+        for (const QString& path : {fresh, v0, v2}) {
+            Base db(path);
+            db.run(QStringLiteral("BEGIN"));
+            for (const QString& sql : generatedRows(seed))
+                db.run(sql);
+            db.run(QStringLiteral("COMMIT"));
+        }
+        openAsTheProgramDoes(v0);
+        openAsTheProgramDoes(v2);
+        const QStringList expected = keptRows(fresh);
+        ASSERT_GT(expected.size(), 50);
+        EXPECT_EQ(keptRows(v0), expected) << "from the first version";
+        EXPECT_EQ(keptRows(v2), expected) << "from the version before";
+    }
+}
+
+// The reproduction: an article twice, once with a trailing blank kept by
+// INSERT OR IGNORE, in a file of the version before; brought up to date it
+// counts the article's units as a new file does, from its trimmed row.
+TEST(SaldosExactos, AnUpgradedFileCountsAnArticlesUnitsFromItsTrimmedRow)
+{
+    QTemporaryDir dir;
+    const QString v2 = earlierFile(dir, QStringLiteral("v2.db"), 2);
+    {
+        Base db(v2);
+        ASSERT_TRUE(db.run(QStringLiteral(
+            "INSERT INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('ZZ','UN');"
+            "INSERT OR IGNORE INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('ZZ ','PK');"
+            "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('ZZ','1','UN',5);")));
+    }
+    openAsTheProgramDoes(v2);
+    Base db(v2);
+    EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList({"ZZ|  UN|1|5"}));
+}
