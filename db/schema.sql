@@ -275,26 +275,33 @@ END;
 -- article, unit and depot, in each unit the article is counted in. Each is
 -- its opening balances plus every movement of V_MV_STOCK, whose quantity
 -- carries the sign the stock update gave it (in, out, each pass of a
--- transfer). The triggers below keep, in the transaction of each change,
--- the quantities added up exactly, as whole ten-thousandths (Suma), per key
--- and per unit the movements were written in; a balance in another unit is
--- each such sum converted, added up, and then rounded to the ten-thousandth,
--- so that three units of a box of three are one box, whatever the order
--- they came in. Codes keep their leading blanks (right-justified) and
--- compare without regard to case or trailing blanks; a blank lot, serial
--- number or position is NULL. A balance of 0 is not shown. The rows of one
--- lot and serial number stay in the order they first came in. The work a
--- movement's row costs is kept small: every statement that writes one pays
--- it again, as SQLite prepares its triggers with it.
+-- transfer). The triggers below keep both in tables of their own, in the
+-- transaction of each change, so that reading them is reading rows: one row
+-- per key while rows are counted in it. Quantities are taken as whole
+-- ten-thousandths (their whole part and their fraction apart, so that every
+-- value a numeric(18,4) column holds counts exactly) and added up exactly
+-- (Suma) where the unit they go into is the one they were written in or a
+-- whole number of it; a share of another unit that is not a whole number of
+-- ten-thousandths (a unit of a box of three) is added up apart (Resto), and
+-- a balance with such shares is rounded to the ten-thousandth once, whole,
+-- as it is shown, so that three units of a box of three are one box. Codes keep their leading
+-- blanks (right-justified) and compare without regard to case or trailing
+-- blanks; a blank lot, serial number or position is NULL. A balance of 0 is
+-- not shown. The rows of one lot and serial number stay in the order they
+-- first came in. The work a movement's row costs is kept small: every
+-- statement that writes one pays it again, as SQLite prepares its triggers
+-- with it.
 --
 -- Whoever writes the tables these follow, and however: a row that INSERT OR
 -- REPLACE, REPLACE or UPDATE OR REPLACE overwrites is deleted by SQLite
 -- without its delete triggers (unless the connection turned
 -- recursive_triggers on), so each such table notes, before a row is written
--- or moved to another rowid, the row that holds that rowid
--- (STK_REEMPLAZADAS), and the row written takes out what the noted one had
--- added when it took its place. A statement that overwrites a row through a
--- key of its own (the article's code) recounts that key.
+-- into a rowid or moved to one, the row that holds it (STK_REEMPLAZADAS),
+-- and the row written takes out what the noted one had added once it took
+-- its place. A row overwritten through a key of its own (the article's
+-- code) has that key counted again, as any change to it has. No statement
+-- of these triggers relies on a conflict clause of its own, which that of
+-- the statement that fires them would override.
 
 -- Opening balances, as rows of their own: the stock there was before the
 -- movements the file holds. A row inserted into STK_SERIES_Y_LOTES or
@@ -318,25 +325,26 @@ CREATE INDEX IX_STK_SALDOS_UNIDADES_INICIALES_Articulo ON STK_SALDOS_UNIDADES_IN
 CREATE INDEX IX_V_MV_STOCK_Articulo ON V_MV_STOCK (RTRIM(IdArticulo) COLLATE NOCASE);
 
 -- The units an article is counted in, each with how many of it make one of
--- the article's own unit (Factor): its own unit (1), and each unit an
--- equivalence pairs with it, as the unit conversion reads S_TA_EQUIV (a row
--- from the article's unit wins over a row back to it; of two rows for the
--- same pair, the higher coefficient, then the first). A blank unit, four
--- blanks here, stands for its own. Units right-justified to 4. The article
--- is the master's row stored under its code without trailing blanks (one
--- whose trim was refused, as a duplicate, counts for nothing). One row per
--- unit, so that keeping them never meets a conflict. Kept per article in
--- STK_UNIDADES_ARTICULO.
+-- the article's own unit (Factor) and how many of the article's own unit
+-- one of it makes (Inverso), both from the coefficient as it is stored:
+-- its own unit (1), and each unit an equivalence pairs with it, as the
+-- unit conversion reads S_TA_EQUIV (a row from the article's unit wins over
+-- a row back to it; of two rows for the same pair, the higher coefficient,
+-- then the first). A blank unit, four blanks here, stands for its own.
+-- Units right-justified to 4. The article is the master's row stored under
+-- its code without trailing blanks (one whose trim was refused, as a
+-- duplicate, counts for nothing). One row per unit, so that keeping them
+-- never meets a conflict. Kept per article in STK_UNIDADES_ARTICULO.
 CREATE VIEW STK_UNIDADES_EQUIVALENTES AS
-SELECT a.IDARTICULO AS IdArticulo, printf('%4s', TRIM(a.IDUNIDAD)) AS Unidad, 1.0 AS Factor
+SELECT a.IDARTICULO AS IdArticulo, printf('%4s', TRIM(a.IDUNIDAD)) AS Unidad, 1.0 AS Factor, 1.0 AS Inverso
 FROM V_MA_ARTICULOS a
 WHERE TRIM(IFNULL(a.IDUNIDAD, '')) <> '' AND a.IDARTICULO = RTRIM(a.IDARTICULO)
 UNION ALL
-SELECT a.IDARTICULO, '    ', 1.0
+SELECT a.IDARTICULO, '    ', 1.0, 1.0
 FROM V_MA_ARTICULOS a
 WHERE TRIM(IFNULL(a.IDUNIDAD, '')) <> '' AND a.IDARTICULO = RTRIM(a.IDARTICULO)
 UNION ALL
-SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD_EQUIV)), e.Coeficiente
+SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD_EQUIV)), e.Coeficiente, 1.0 / e.Coeficiente
 FROM S_TA_EQUIV e
 JOIN V_MA_ARTICULOS a ON a.IDARTICULO = e.IdArticulo AND a.IDARTICULO = RTRIM(a.IDARTICULO)
 WHERE e.Coeficiente <> 0 AND TRIM(e.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
@@ -347,7 +355,7 @@ WHERE e.Coeficiente <> 0 AND TRIM(e.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
                     AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(e.IDUNIDAD_EQUIV) COLLATE NOCASE
                     AND (x.Coeficiente > e.Coeficiente OR (x.Coeficiente = e.Coeficiente AND x.rowid < e.rowid)))
 UNION ALL
-SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD)), 1.0 / e.Coeficiente
+SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD)), 1.0 / e.Coeficiente, e.Coeficiente
 FROM S_TA_EQUIV e
 JOIN V_MA_ARTICULOS a ON a.IDARTICULO = e.IdArticulo AND a.IDARTICULO = RTRIM(a.IDARTICULO)
 WHERE e.Coeficiente <> 0 AND TRIM(e.IDUNIDAD_EQUIV) = TRIM(a.IDUNIDAD) COLLATE NOCASE
@@ -363,149 +371,55 @@ CREATE TABLE STK_UNIDADES_ARTICULO (
     IdArticulo  varchar(25) COLLATE NOCASE NOT NULL,
     Unidad      varchar(4) COLLATE NOCASE NOT NULL,
     Factor      float NOT NULL,
+    Inverso     float NOT NULL,
     PRIMARY KEY (IdArticulo, Unidad)
 );
 CREATE INDEX IX_S_TA_EQUIV_Articulo ON S_TA_EQUIV (IdArticulo);
 
--- By lot: the sums per key and per unit the movements were written in
--- (Unidad, as '%4s' of the trimmed unit; '' for the opening balances, which
--- are in the article's own unit), a row that comes to 0 gone; and one row
--- per key while it has sums, with the balance they make in the article's
--- own unit (CANTIDAD). Only the triggers below write here.
-CREATE TABLE STK_SERIES_Y_LOTES_SUMAS (
-    IdArticulo  varchar(25) COLLATE NOCASE NOT NULL,
-    IDDEPOSITO  varchar(4) COLLATE NOCASE,
-    NroLote     varchar(25) COLLATE NOCASE,
-    NroSerie    varchar(25) COLLATE NOCASE,
-    IdPosicion  varchar(15) COLLATE NOCASE,
-    Unidad      varchar(4) COLLATE NOCASE NOT NULL,
-    Suma        integer NOT NULL
-);
-CREATE UNIQUE INDEX IX_STK_SERIES_Y_LOTES_SUMAS_Clave ON STK_SERIES_Y_LOTES_SUMAS (IdArticulo,
-    IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE, IFNULL(NroSerie, '') COLLATE NOCASE,
-    IFNULL(IdPosicion, '') COLLATE NOCASE, Unidad);
-CREATE TRIGGER STK_SERIES_Y_LOTES_SUMAS_Cero AFTER UPDATE OF Suma ON STK_SERIES_Y_LOTES_SUMAS
-WHEN NEW.Suma = 0
-BEGIN
-    DELETE FROM STK_SERIES_Y_LOTES_SUMAS WHERE rowid = NEW.rowid;
-    DELETE FROM STK_SERIES_Y_LOTES_SALDOS
-     WHERE IdArticulo = NEW.IdArticulo AND IFNULL(IDDEPOSITO, '') = IFNULL(NEW.IDDEPOSITO, '') COLLATE NOCASE
-       AND IFNULL(NroLote, '') = IFNULL(NEW.NroLote, '') COLLATE NOCASE
-       AND IFNULL(NroSerie, '') = IFNULL(NEW.NroSerie, '') COLLATE NOCASE
-       AND IFNULL(IdPosicion, '') = IFNULL(NEW.IdPosicion, '') COLLATE NOCASE
-       AND NOT EXISTS (SELECT 1 FROM STK_SERIES_Y_LOTES_SUMAS s
-                       WHERE s.IdArticulo = NEW.IdArticulo
-                         AND IFNULL(s.IDDEPOSITO, '') = IFNULL(NEW.IDDEPOSITO, '') COLLATE NOCASE
-                         AND IFNULL(s.NroLote, '') = IFNULL(NEW.NroLote, '') COLLATE NOCASE
-                         AND IFNULL(s.NroSerie, '') = IFNULL(NEW.NroSerie, '') COLLATE NOCASE
-                         AND IFNULL(s.IdPosicion, '') = IFNULL(NEW.IdPosicion, '') COLLATE NOCASE);
-END;
+-- The kept balances: one row per key while rows are counted in it (Filas),
+-- its sums in ten-thousandths (Suma exact, Resto the shares that are not a
+-- whole number of them), and the balance they make (CANTIDAD, STOCK),
+-- shown as SQLite holds a numeric(18,4) column: a whole number as an
+-- integer, another as the nearest floating value.
 CREATE TABLE STK_SERIES_Y_LOTES_SALDOS (
     IdArticulo  varchar(25) COLLATE NOCASE NOT NULL,
     IDDEPOSITO  varchar(4) COLLATE NOCASE,
     NroLote     varchar(25) COLLATE NOCASE,
     NroSerie    varchar(25) COLLATE NOCASE,
     IdPosicion  varchar(15) COLLATE NOCASE,
-    CANTIDAD    numeric(18,4) NOT NULL
+    Suma        integer NOT NULL,
+    Resto       float NOT NULL,
+    Filas       integer NOT NULL,
+    CANTIDAD    numeric(18,4) GENERATED ALWAYS AS ((CASE WHEN Resto = 0 THEN Suma ELSE CAST(ROUND(Suma + Resto) AS INTEGER) END) / 10000
+                                               + (CASE WHEN Resto = 0 THEN Suma ELSE CAST(ROUND(Suma + Resto) AS INTEGER) END) % 10000 / 10000.0) STORED
 );
 CREATE UNIQUE INDEX IX_STK_SERIES_Y_LOTES_SALDOS_Clave ON STK_SERIES_Y_LOTES_SALDOS (IdArticulo,
     IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE, IFNULL(NroSerie, '') COLLATE NOCASE,
     IFNULL(IdPosicion, '') COLLATE NOCASE);
--- A key's balance in ten-thousandths of the article's own unit: the sums in
--- its own unit (or in a unit it has no equivalence for, or opening
--- balances) as they are, the others each converted, then rounded once.
-CREATE VIEW STK_SERIES_Y_LOTES_CALCULO AS
-SELECT d.rowid AS Fila,
-       (SELECT IFNULL(SUM(CASE WHEN u.Factor IS NULL OR u.Factor = 1 THEN s.Suma END), 0)
-               + IFNULL(CAST(ROUND(SUM(CASE WHEN u.Factor <> 1 THEN s.Suma / u.Factor END)) AS INTEGER), 0)
-        FROM STK_SERIES_Y_LOTES_SUMAS s
-        LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IdArticulo AND u.Unidad = s.Unidad
-        WHERE s.IdArticulo = d.IdArticulo AND IFNULL(s.IDDEPOSITO, '') = IFNULL(d.IDDEPOSITO, '') COLLATE NOCASE
-          AND IFNULL(s.NroLote, '') = IFNULL(d.NroLote, '') COLLATE NOCASE
-          AND IFNULL(s.NroSerie, '') = IFNULL(d.NroSerie, '') COLLATE NOCASE
-          AND IFNULL(s.IdPosicion, '') = IFNULL(d.IdPosicion, '') COLLATE NOCASE) AS Suma
-FROM STK_SERIES_Y_LOTES_SALDOS d;
-
--- By unit: the sums per article, depot and unit, of the movements written
--- in that unit (Movido) and of the opening balances of that unit
--- (Inicial), a row that comes to 0 gone; and the balances they make, per
--- article, unit and depot, none of 0: those of an article and depot are
--- made again from its sums each time one of them changes.
-CREATE TABLE STK_SALDOS_UNIDADES_SUMAS (
-    IDARTICULO  varchar(25) COLLATE NOCASE NOT NULL,
-    IDDEPOSITO  varchar(4) COLLATE NOCASE,
-    Unidad      varchar(4) COLLATE NOCASE,
-    Movido      integer NOT NULL,
-    Inicial     integer NOT NULL
-);
-CREATE UNIQUE INDEX IX_STK_SALDOS_UNIDADES_SUMAS_Clave ON STK_SALDOS_UNIDADES_SUMAS (IDARTICULO,
-    IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(Unidad, '') COLLATE NOCASE);
-CREATE TRIGGER STK_SALDOS_UNIDADES_SUMAS_Cero AFTER UPDATE OF Movido, Inicial ON STK_SALDOS_UNIDADES_SUMAS
-WHEN NEW.Movido = 0 AND NEW.Inicial = 0
+CREATE TRIGGER STK_SERIES_Y_LOTES_SALDOS_Cero AFTER UPDATE OF Filas ON STK_SERIES_Y_LOTES_SALDOS
+WHEN NEW.Filas = 0
 BEGIN
-    DELETE FROM STK_SALDOS_UNIDADES_SUMAS WHERE rowid = NEW.rowid;
+    DELETE FROM STK_SERIES_Y_LOTES_SALDOS WHERE rowid = NEW.rowid;
 END;
 CREATE TABLE STK_SALDOS_UNIDADES_SALDOS (
     IDARTICULO    varchar(25) COLLATE NOCASE NOT NULL,
     EQUIVALENCIA  varchar(4) COLLATE NOCASE,
     IDDEPOSITO    varchar(4) COLLATE NOCASE,
-    STOCK         numeric(18,4) NOT NULL
+    Suma          integer NOT NULL,
+    Resto         float NOT NULL,
+    Filas         integer NOT NULL,
+    STOCK         numeric(18,4) GENERATED ALWAYS AS ((CASE WHEN Resto = 0 THEN Suma ELSE CAST(ROUND(Suma + Resto) AS INTEGER) END) / 10000
+                                                 + (CASE WHEN Resto = 0 THEN Suma ELSE CAST(ROUND(Suma + Resto) AS INTEGER) END) % 10000 / 10000.0) STORED
 );
-CREATE INDEX IX_STK_SALDOS_UNIDADES_SALDOS_Clave ON STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO);
--- Each article, unit and depot's balance in ten-thousandths of the unit: a
--- movement in one of the article's units counts in each of them (its sum
--- as it is in its own unit and in one of the same factor, else converted
--- and rounded once); one in any other unit as it is, in that unit alone
--- (none in a blank one); the opening balances as they are.
-CREATE VIEW STK_SALDOS_UNIDADES_CALCULO AS
-SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, SUM(Exacta) + IFNULL(CAST(ROUND(SUM(Convertida)) AS INTEGER), 0) AS Suma
-FROM (SELECT s.IDARTICULO, e.Unidad AS EQUIVALENCIA, s.IDDEPOSITO,
-             CASE WHEN e.Factor = u.Factor THEN s.Movido ELSE 0 END AS Exacta,
-             CASE WHEN e.Factor <> u.Factor THEN s.Movido * e.Factor / u.Factor END AS Convertida
-      FROM STK_SALDOS_UNIDADES_SUMAS s
-      JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IDARTICULO AND u.Unidad = s.Unidad
-      JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = u.IdArticulo AND e.Unidad <> '    '
-      UNION ALL
-      SELECT s.IDARTICULO, s.Unidad, s.IDDEPOSITO,
-             s.Inicial + CASE WHEN u.Unidad IS NULL AND s.Unidad <> '    ' THEN s.Movido ELSE 0 END, NULL
-      FROM STK_SALDOS_UNIDADES_SUMAS s
-      LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IDARTICULO AND u.Unidad = s.Unidad)
-GROUP BY IDARTICULO, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE;
--- An article and depot whose sums changed, inserted here: its balances are
--- made again, as STK_SALDOS_UNIDADES_CALCULO gives them (the same, read by
--- the index of its sums). Nothing is stored in this view.
-CREATE VIEW STK_SALDOS_UNIDADES_CLAVE AS SELECT IDARTICULO, IDDEPOSITO FROM STK_SALDOS_UNIDADES_SALDOS WHERE 0;
-CREATE TRIGGER STK_SALDOS_UNIDADES_CLAVE_Saldos INSTEAD OF INSERT ON STK_SALDOS_UNIDADES_CLAVE
+CREATE UNIQUE INDEX IX_STK_SALDOS_UNIDADES_SALDOS_Clave ON STK_SALDOS_UNIDADES_SALDOS (IDARTICULO,
+    IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE);
+CREATE TRIGGER STK_SALDOS_UNIDADES_SALDOS_Cero AFTER UPDATE OF Filas ON STK_SALDOS_UNIDADES_SALDOS
+WHEN NEW.Filas = 0
 BEGIN
-    DELETE FROM STK_SALDOS_UNIDADES_SALDOS
-     WHERE IDARTICULO = RTRIM(NEW.IDARTICULO) AND IFNULL(IDDEPOSITO, '') = IFNULL(RTRIM(NEW.IDDEPOSITO), '') COLLATE NOCASE;
-    INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK)
-    SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO,
-           CASE WHEN Suma % 10000 = 0 THEN Suma / 10000 ELSE Suma / 10000 + Suma % 10000 / 10000.0 END
-    FROM (SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO,
-                 SUM(Exacta) + IFNULL(CAST(ROUND(SUM(Convertida)) AS INTEGER), 0) AS Suma
-          FROM (SELECT s.IDARTICULO, e.Unidad AS EQUIVALENCIA, s.IDDEPOSITO,
-                       CASE WHEN e.Factor = u.Factor THEN s.Movido ELSE 0 END AS Exacta,
-                       CASE WHEN e.Factor <> u.Factor THEN s.Movido * e.Factor / u.Factor END AS Convertida
-                FROM STK_SALDOS_UNIDADES_SUMAS s
-                JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IDARTICULO AND u.Unidad = s.Unidad
-                JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = u.IdArticulo AND e.Unidad <> '    '
-                WHERE s.IDARTICULO = RTRIM(NEW.IDARTICULO)
-                  AND IFNULL(s.IDDEPOSITO, '') = IFNULL(RTRIM(NEW.IDDEPOSITO), '') COLLATE NOCASE
-                UNION ALL
-                SELECT s.IDARTICULO, s.Unidad, s.IDDEPOSITO,
-                       s.Inicial + CASE WHEN u.Unidad IS NULL AND s.Unidad <> '    ' THEN s.Movido ELSE 0 END, NULL
-                FROM STK_SALDOS_UNIDADES_SUMAS s
-                LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IDARTICULO AND u.Unidad = s.Unidad
-                WHERE s.IDARTICULO = RTRIM(NEW.IDARTICULO)
-                  AND IFNULL(s.IDDEPOSITO, '') = IFNULL(RTRIM(NEW.IDDEPOSITO), '') COLLATE NOCASE)
-          GROUP BY IDARTICULO, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
-    WHERE Suma <> 0;
+    DELETE FROM STK_SALDOS_UNIDADES_SALDOS WHERE rowid = NEW.rowid;
 END;
 
 -- What the voucher rules read; a row inserted here is an opening balance.
--- Quantities show as SQLite holds a numeric(18,4) column: whole numbers as
--- integers, the others as the nearest floating value.
 CREATE VIEW STK_SERIES_Y_LOTES AS
 SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD FROM STK_SERIES_Y_LOTES_SALDOS WHERE CANTIDAD <> 0;
 CREATE TRIGGER STK_SERIES_Y_LOTES_Inicial INSTEAD OF INSERT ON STK_SERIES_Y_LOTES
@@ -514,96 +428,83 @@ BEGIN
     VALUES (NEW.IdArticulo, NEW.IDDEPOSITO, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion, NEW.CANTIDAD);
 END;
 CREATE VIEW STK_SALDOS_UNIDADES AS
-SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK FROM STK_SALDOS_UNIDADES_SALDOS;
+SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK FROM STK_SALDOS_UNIDADES_SALDOS WHERE STOCK <> 0;
 CREATE TRIGGER STK_SALDOS_UNIDADES_Inicial INSTEAD OF INSERT ON STK_SALDOS_UNIDADES
 BEGIN
     INSERT INTO STK_SALDOS_UNIDADES_INICIALES (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK)
     VALUES (NEW.IDARTICULO, NEW.EQUIVALENCIA, NEW.IDDEPOSITO, NEW.STOCK);
 END;
 
--- A change to a kept balance, inserted here, with its quantity; nothing is
--- stored in these views. A quantity is taken as whole ten-thousandths, its
--- whole part and its fraction apart, so that every value a numeric(18,4)
--- column holds is counted exactly.
+-- A row counted into a kept balance (Signo 1) or out of it (-1), inserted
+-- here; nothing is stored in these views. Its quantity in ten-thousandths
+-- times the share (one of its unit in the unit of the balance): a whole
+-- share multiplies exactly, another is added up apart.
 CREATE VIEW STK_CAMBIO_LOTES AS
-SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD FROM STK_SERIES_Y_LOTES_INICIALES WHERE 0;
+SELECT 1 AS Signo, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD FROM STK_SERIES_Y_LOTES_INICIALES WHERE 0;
 CREATE TRIGGER STK_CAMBIO_LOTES_Suma INSTEAD OF INSERT ON STK_CAMBIO_LOTES
 WHEN TRIM(IFNULL(NEW.IdArticulo, '')) <> ''
  AND CAST(NEW.CANTIDAD AS INTEGER) * 10000 + CAST(ROUND((NEW.CANTIDAD - CAST(NEW.CANTIDAD AS INTEGER)) * 10000) AS INTEGER) <> 0
 BEGIN
-    INSERT INTO STK_SERIES_Y_LOTES_SUMAS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Unidad, Suma)
+    INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Filas)
     VALUES (RTRIM(NEW.IdArticulo), RTRIM(NEW.IDDEPOSITO), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
-            NULLIF(RTRIM(NEW.IdPosicion), ''), '',
-            CAST(NEW.CANTIDAD AS INTEGER) * 10000 + CAST(ROUND((NEW.CANTIDAD - CAST(NEW.CANTIDAD AS INTEGER)) * 10000) AS INTEGER))
+            NULLIF(RTRIM(NEW.IdPosicion), ''),
+            NEW.Signo * (CAST(NEW.CANTIDAD AS INTEGER) * 10000
+                         + CAST(ROUND((NEW.CANTIDAD - CAST(NEW.CANTIDAD AS INTEGER)) * 10000) AS INTEGER)), 0, NEW.Signo)
     ON CONFLICT (IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
-                 IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE, Unidad)
-    DO UPDATE SET Suma = Suma + excluded.Suma;
-    INSERT INTO STK_SERIES_Y_LOTES_CLAVE VALUES (NEW.IdArticulo, NEW.IDDEPOSITO, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion);
+                 IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE)
+    DO UPDATE SET Suma = Suma + excluded.Suma, Filas = Filas + excluded.Filas;
 END;
 CREATE VIEW STK_CAMBIO_UNIDADES AS
-SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK FROM STK_SALDOS_UNIDADES_INICIALES WHERE 0;
+SELECT 1 AS Signo, IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK FROM STK_SALDOS_UNIDADES_INICIALES WHERE 0;
 CREATE TRIGGER STK_CAMBIO_UNIDADES_Suma INSTEAD OF INSERT ON STK_CAMBIO_UNIDADES
 WHEN TRIM(IFNULL(NEW.IDARTICULO, '')) <> ''
  AND CAST(NEW.STOCK AS INTEGER) * 10000 + CAST(ROUND((NEW.STOCK - CAST(NEW.STOCK AS INTEGER)) * 10000) AS INTEGER) <> 0
 BEGIN
-    INSERT INTO STK_SALDOS_UNIDADES_SUMAS (IDARTICULO, IDDEPOSITO, Unidad, Movido, Inicial)
-    VALUES (RTRIM(NEW.IDARTICULO), RTRIM(NEW.IDDEPOSITO), RTRIM(NEW.EQUIVALENCIA), 0,
-            CAST(NEW.STOCK AS INTEGER) * 10000 + CAST(ROUND((NEW.STOCK - CAST(NEW.STOCK AS INTEGER)) * 10000) AS INTEGER))
-    ON CONFLICT (IDARTICULO, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(Unidad, '') COLLATE NOCASE)
-    DO UPDATE SET Inicial = Inicial + excluded.Inicial;
-    INSERT INTO STK_SALDOS_UNIDADES_CLAVE VALUES (NEW.IDARTICULO, NEW.IDDEPOSITO);
+    INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, Resto, Filas)
+    VALUES (RTRIM(NEW.IDARTICULO), RTRIM(NEW.EQUIVALENCIA), RTRIM(NEW.IDDEPOSITO),
+            NEW.Signo * (CAST(NEW.STOCK AS INTEGER) * 10000
+                         + CAST(ROUND((NEW.STOCK - CAST(NEW.STOCK AS INTEGER)) * 10000) AS INTEGER)), 0, NEW.Signo)
+    ON CONFLICT (IDARTICULO, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
+    DO UPDATE SET Suma = Suma + excluded.Suma, Filas = Filas + excluded.Filas;
 END;
 
--- A movement's change: by lot under its unit, by unit under its unit. A
--- blank unit stands for the article's own. This is the work every movement
--- written pays.
+-- A movement: by lot in the article's own unit; by unit in each unit the
+-- article is counted in. A movement in a unit the article has no
+-- equivalence for, or of an article without a unit, counts as it is: by
+-- lot, and by unit in that unit alone. Written straight into the kept
+-- tables, two statements: this is the work every movement written pays.
 CREATE VIEW STK_CAMBIO_MOVIMIENTO AS
-SELECT IdArticulo, IdDeposito, NroLote, NroSerie, IdUnidad, Cantidad FROM V_MV_STOCK WHERE 0;
+SELECT 1 AS Signo, IdArticulo, IdDeposito, NroLote, NroSerie, IdUnidad, Cantidad FROM V_MV_STOCK WHERE 0;
 CREATE TRIGGER STK_CAMBIO_MOVIMIENTO_Suma INSTEAD OF INSERT ON STK_CAMBIO_MOVIMIENTO
 WHEN TRIM(IFNULL(NEW.IdArticulo, '')) <> ''
  AND CAST(NEW.Cantidad AS INTEGER) * 10000 + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER) <> 0
 BEGIN
-    INSERT INTO STK_SERIES_Y_LOTES_SUMAS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Unidad, Suma)
-    VALUES (RTRIM(NEW.IdArticulo), RTRIM(NEW.IdDeposito), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
-            NULL, printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))),
-            CAST(NEW.Cantidad AS INTEGER) * 10000 + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER))
-    ON CONFLICT (IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
-                 IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE, Unidad)
-    DO UPDATE SET Suma = Suma + excluded.Suma;
-    INSERT INTO STK_SERIES_Y_LOTES_CLAVE VALUES (NEW.IdArticulo, NEW.IdDeposito, NEW.NroLote, NEW.NroSerie, NULL);
-    INSERT INTO STK_SALDOS_UNIDADES_SUMAS (IDARTICULO, IDDEPOSITO, Unidad, Movido, Inicial)
-    VALUES (RTRIM(NEW.IdArticulo), RTRIM(NEW.IdDeposito), printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))),
-            CAST(NEW.Cantidad AS INTEGER) * 10000 + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER),
-            0)
-    ON CONFLICT (IDARTICULO, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(Unidad, '') COLLATE NOCASE)
-    DO UPDATE SET Movido = Movido + excluded.Movido;
-    INSERT INTO STK_SALDOS_UNIDADES_CLAVE VALUES (NEW.IdArticulo, NEW.IdDeposito);
-END;
-
--- A key of STK_SERIES_Y_LOTES whose sums changed, inserted here: its row
--- takes the balance its sums make, and is made (with these codes, as they
--- came first) while it has none; with no sums left it is gone already.
-CREATE VIEW STK_SERIES_Y_LOTES_CLAVE AS
-SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion FROM STK_SERIES_Y_LOTES_SALDOS WHERE 0;
-CREATE TRIGGER STK_SERIES_Y_LOTES_CLAVE_Saldo INSTEAD OF INSERT ON STK_SERIES_Y_LOTES_CLAVE
-BEGIN
-    INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD)
-    SELECT RTRIM(NEW.IdArticulo), RTRIM(NEW.IDDEPOSITO), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
-           NULLIF(RTRIM(NEW.IdPosicion), ''), Suma / 10000 + Suma % 10000 / 10000.0
-    FROM (SELECT COUNT(*) AS Filas,
-                 IFNULL(SUM(CASE WHEN u.Factor IS NULL OR u.Factor = 1 THEN s.Suma END), 0)
-                 + IFNULL(CAST(ROUND(SUM(CASE WHEN u.Factor <> 1 THEN s.Suma / u.Factor END)) AS INTEGER), 0) AS Suma
-          FROM STK_SERIES_Y_LOTES_SUMAS s
-          LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = s.IdArticulo AND u.Unidad = s.Unidad
-          WHERE s.IdArticulo = RTRIM(NEW.IdArticulo)
-            AND IFNULL(s.IDDEPOSITO, '') = IFNULL(RTRIM(NEW.IDDEPOSITO), '') COLLATE NOCASE
-            AND IFNULL(s.NroLote, '') = IFNULL(RTRIM(NEW.NroLote), '') COLLATE NOCASE
-            AND IFNULL(s.NroSerie, '') = IFNULL(RTRIM(NEW.NroSerie), '') COLLATE NOCASE
-            AND IFNULL(s.IdPosicion, '') = IFNULL(RTRIM(NEW.IdPosicion), '') COLLATE NOCASE)
-    WHERE Filas > 0
+    INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Filas)
+    SELECT RTRIM(NEW.IdArticulo), RTRIM(NEW.IdDeposito), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
+           NULL, CASE WHEN c.Parte = CAST(c.Parte AS INTEGER) THEN c.Diezmil * CAST(c.Parte AS INTEGER) ELSE 0 END,
+           CASE WHEN c.Parte = CAST(c.Parte AS INTEGER) THEN 0 ELSE c.Diezmil * c.Parte END, NEW.Signo
+    FROM (SELECT NEW.Signo * (CAST(NEW.Cantidad AS INTEGER) * 10000
+                              + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER)) AS Diezmil,
+                 IFNULL((SELECT Inverso FROM STK_UNIDADES_ARTICULO
+                         WHERE IdArticulo = RTRIM(NEW.IdArticulo) AND Unidad = printf('%4s', TRIM(IFNULL(NEW.IdUnidad, '')))),
+                        1) AS Parte) c
+    WHERE 1
     ON CONFLICT (IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
                  IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE)
-    DO UPDATE SET CANTIDAD = excluded.CANTIDAD;
+    DO UPDATE SET Suma = Suma + excluded.Suma, Resto = Resto + excluded.Resto, Filas = Filas + excluded.Filas;
+    INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, Resto, Filas)
+    SELECT RTRIM(NEW.IdArticulo), c.Unidad, RTRIM(NEW.IdDeposito),
+           CASE WHEN c.Parte = CAST(c.Parte AS INTEGER) THEN c.Diezmil * CAST(c.Parte AS INTEGER) ELSE 0 END,
+           CASE WHEN c.Parte = CAST(c.Parte AS INTEGER) THEN 0 ELSE c.Diezmil * c.Parte END, NEW.Signo
+    FROM (SELECT IFNULL(e.Unidad, x.Unidad) AS Unidad, IFNULL(e.Factor * p.Inverso, 1) AS Parte,
+                 NEW.Signo * (CAST(NEW.Cantidad AS INTEGER) * 10000
+                              + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER)) AS Diezmil
+          FROM (SELECT printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))) AS Unidad) x
+          LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(NEW.IdArticulo) AND p.Unidad = x.Unidad
+          LEFT JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = p.IdArticulo AND e.Unidad <> '    ') c
+    WHERE c.Unidad <> '    '
+    ON CONFLICT (IDARTICULO, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
+    DO UPDATE SET Suma = Suma + excluded.Suma, Resto = Resto + excluded.Resto, Filas = Filas + excluded.Filas;
 END;
 
 -- The rows these balances follow, overwritten by REPLACE: the row that held
@@ -641,21 +542,21 @@ BEGIN
 END;
 CREATE TRIGGER STK_SERIES_Y_LOTES_INICIALES_Entra AFTER INSERT ON STK_SERIES_Y_LOTES_INICIALES
 BEGIN
-    INSERT INTO STK_CAMBIO_LOTES SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, -CANTIDAD
+    INSERT INTO STK_CAMBIO_LOTES SELECT -1, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD
     FROM STK_REEMPLAZADAS WHERE Tabla = 'L' AND Fila = NEW.rowid;
-    INSERT INTO STK_CAMBIO_LOTES VALUES (NEW.IdArticulo, NEW.IDDEPOSITO, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion, NEW.CANTIDAD);
+    INSERT INTO STK_CAMBIO_LOTES VALUES (1, NEW.IdArticulo, NEW.IDDEPOSITO, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion, NEW.CANTIDAD);
 END;
 CREATE TRIGGER STK_SERIES_Y_LOTES_INICIALES_Sale AFTER DELETE ON STK_SERIES_Y_LOTES_INICIALES
 BEGIN
     DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'L' AND Fila = OLD.rowid;
-    INSERT INTO STK_CAMBIO_LOTES VALUES (OLD.IdArticulo, OLD.IDDEPOSITO, OLD.NroLote, OLD.NroSerie, OLD.IdPosicion, -OLD.CANTIDAD);
+    INSERT INTO STK_CAMBIO_LOTES VALUES (-1, OLD.IdArticulo, OLD.IDDEPOSITO, OLD.NroLote, OLD.NroSerie, OLD.IdPosicion, OLD.CANTIDAD);
 END;
 CREATE TRIGGER STK_SERIES_Y_LOTES_INICIALES_Cambia AFTER UPDATE ON STK_SERIES_Y_LOTES_INICIALES
 BEGIN
-    INSERT INTO STK_CAMBIO_LOTES SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, -CANTIDAD
+    INSERT INTO STK_CAMBIO_LOTES SELECT -1, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD
     FROM STK_REEMPLAZADAS WHERE Tabla = 'L' AND Fila = NEW.rowid AND NEW.rowid IS NOT OLD.rowid;
-    INSERT INTO STK_CAMBIO_LOTES VALUES (OLD.IdArticulo, OLD.IDDEPOSITO, OLD.NroLote, OLD.NroSerie, OLD.IdPosicion, -OLD.CANTIDAD);
-    INSERT INTO STK_CAMBIO_LOTES VALUES (NEW.IdArticulo, NEW.IDDEPOSITO, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion, NEW.CANTIDAD);
+    INSERT INTO STK_CAMBIO_LOTES VALUES (-1, OLD.IdArticulo, OLD.IDDEPOSITO, OLD.NroLote, OLD.NroSerie, OLD.IdPosicion, OLD.CANTIDAD);
+    INSERT INTO STK_CAMBIO_LOTES VALUES (1, NEW.IdArticulo, NEW.IDDEPOSITO, NEW.NroLote, NEW.NroSerie, NEW.IdPosicion, NEW.CANTIDAD);
 END;
 CREATE TRIGGER STK_SALDOS_UNIDADES_INICIALES_Nota BEFORE INSERT ON STK_SALDOS_UNIDADES_INICIALES
 BEGIN
@@ -672,21 +573,21 @@ BEGIN
 END;
 CREATE TRIGGER STK_SALDOS_UNIDADES_INICIALES_Entra AFTER INSERT ON STK_SALDOS_UNIDADES_INICIALES
 BEGIN
-    INSERT INTO STK_CAMBIO_UNIDADES SELECT IdArticulo, Unidad, IDDEPOSITO, -CANTIDAD
+    INSERT INTO STK_CAMBIO_UNIDADES SELECT -1, IdArticulo, Unidad, IDDEPOSITO, CANTIDAD
     FROM STK_REEMPLAZADAS WHERE Tabla = 'U' AND Fila = NEW.rowid;
-    INSERT INTO STK_CAMBIO_UNIDADES VALUES (NEW.IDARTICULO, NEW.EQUIVALENCIA, NEW.IDDEPOSITO, NEW.STOCK);
+    INSERT INTO STK_CAMBIO_UNIDADES VALUES (1, NEW.IDARTICULO, NEW.EQUIVALENCIA, NEW.IDDEPOSITO, NEW.STOCK);
 END;
 CREATE TRIGGER STK_SALDOS_UNIDADES_INICIALES_Sale AFTER DELETE ON STK_SALDOS_UNIDADES_INICIALES
 BEGIN
     DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'U' AND Fila = OLD.rowid;
-    INSERT INTO STK_CAMBIO_UNIDADES VALUES (OLD.IDARTICULO, OLD.EQUIVALENCIA, OLD.IDDEPOSITO, -OLD.STOCK);
+    INSERT INTO STK_CAMBIO_UNIDADES VALUES (-1, OLD.IDARTICULO, OLD.EQUIVALENCIA, OLD.IDDEPOSITO, OLD.STOCK);
 END;
 CREATE TRIGGER STK_SALDOS_UNIDADES_INICIALES_Cambia AFTER UPDATE ON STK_SALDOS_UNIDADES_INICIALES
 BEGIN
-    INSERT INTO STK_CAMBIO_UNIDADES SELECT IdArticulo, Unidad, IDDEPOSITO, -CANTIDAD
+    INSERT INTO STK_CAMBIO_UNIDADES SELECT -1, IdArticulo, Unidad, IDDEPOSITO, CANTIDAD
     FROM STK_REEMPLAZADAS WHERE Tabla = 'U' AND Fila = NEW.rowid AND NEW.rowid IS NOT OLD.rowid;
-    INSERT INTO STK_CAMBIO_UNIDADES VALUES (OLD.IDARTICULO, OLD.EQUIVALENCIA, OLD.IDDEPOSITO, -OLD.STOCK);
-    INSERT INTO STK_CAMBIO_UNIDADES VALUES (NEW.IDARTICULO, NEW.EQUIVALENCIA, NEW.IDDEPOSITO, NEW.STOCK);
+    INSERT INTO STK_CAMBIO_UNIDADES VALUES (-1, OLD.IDARTICULO, OLD.EQUIVALENCIA, OLD.IDDEPOSITO, OLD.STOCK);
+    INSERT INTO STK_CAMBIO_UNIDADES VALUES (1, NEW.IDARTICULO, NEW.EQUIVALENCIA, NEW.IDDEPOSITO, NEW.STOCK);
 END;
 CREATE TRIGGER V_MV_STOCK_Nota BEFORE INSERT ON V_MV_STOCK
 BEGIN
@@ -703,44 +604,47 @@ BEGIN
 END;
 CREATE TRIGGER V_MV_STOCK_Entra AFTER INSERT ON V_MV_STOCK
 BEGIN
-    INSERT INTO STK_CAMBIO_MOVIMIENTO SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, Unidad, -CANTIDAD
+    INSERT INTO STK_CAMBIO_MOVIMIENTO SELECT -1, IdArticulo, IDDEPOSITO, NroLote, NroSerie, Unidad, CANTIDAD
     FROM STK_REEMPLAZADAS WHERE Tabla = 'M' AND Fila = NEW.ID;
-    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (NEW.IdArticulo, NEW.IdDeposito, NEW.NroLote, NEW.NroSerie, NEW.IdUnidad, NEW.Cantidad);
+    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (1, NEW.IdArticulo, NEW.IdDeposito, NEW.NroLote, NEW.NroSerie, NEW.IdUnidad, NEW.Cantidad);
 END;
 CREATE TRIGGER V_MV_STOCK_Sale AFTER DELETE ON V_MV_STOCK
 BEGIN
     DELETE FROM STK_REEMPLAZADAS WHERE Tabla = 'M' AND Fila = OLD.ID;
-    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (OLD.IdArticulo, OLD.IdDeposito, OLD.NroLote, OLD.NroSerie, OLD.IdUnidad, -OLD.Cantidad);
+    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (-1, OLD.IdArticulo, OLD.IdDeposito, OLD.NroLote, OLD.NroSerie, OLD.IdUnidad, OLD.Cantidad);
 END;
 CREATE TRIGGER V_MV_STOCK_Cambia AFTER UPDATE OF IdArticulo, IdDeposito, NroLote, NroSerie, IdUnidad, Cantidad ON V_MV_STOCK
 BEGIN
-    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (OLD.IdArticulo, OLD.IdDeposito, OLD.NroLote, OLD.NroSerie, OLD.IdUnidad, -OLD.Cantidad);
-    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (NEW.IdArticulo, NEW.IdDeposito, NEW.NroLote, NEW.NroSerie, NEW.IdUnidad, NEW.Cantidad);
+    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (-1, OLD.IdArticulo, OLD.IdDeposito, OLD.NroLote, OLD.NroSerie, OLD.IdUnidad, OLD.Cantidad);
+    INSERT INTO STK_CAMBIO_MOVIMIENTO VALUES (1, NEW.IdArticulo, NEW.IdDeposito, NEW.NroLote, NEW.NroSerie, NEW.IdUnidad, NEW.Cantidad);
 END;
 CREATE TRIGGER V_MV_STOCK_Movida AFTER UPDATE ON V_MV_STOCK
 WHEN NEW.ID IS NOT OLD.ID
 BEGIN
-    INSERT INTO STK_CAMBIO_MOVIMIENTO SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, Unidad, -CANTIDAD
+    INSERT INTO STK_CAMBIO_MOVIMIENTO SELECT -1, IdArticulo, IDDEPOSITO, NroLote, NroSerie, Unidad, CANTIDAD
     FROM STK_REEMPLAZADAS WHERE Tabla = 'M' AND Fila = NEW.ID;
 END;
 
--- An article counted again: its units read again, and its balances
--- converted with them from the sums kept. What a
--- change to its unit or to one of its equivalences moves. An insert here is
--- the count; nothing is stored.
+-- An article counted again from its opening balances and its movements,
+-- its units read again first: what a change to its unit or to one of its
+-- equivalences moves. An insert here is the count; nothing is stored.
 CREATE VIEW STK_RECUENTO AS SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE 0;
 CREATE TRIGGER STK_RECUENTO_Articulo INSTEAD OF INSERT ON STK_RECUENTO
 BEGIN
     DELETE FROM STK_UNIDADES_ARTICULO WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
-    INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Factor)
-    SELECT RTRIM(IdArticulo), Unidad, Factor FROM STK_UNIDADES_EQUIVALENTES WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
-    UPDATE STK_SERIES_Y_LOTES_SALDOS
-       SET CANTIDAD = (SELECT c.Suma / 10000 + c.Suma % 10000 / 10000.0 FROM STK_SERIES_Y_LOTES_CALCULO c
-                       WHERE c.Fila = STK_SERIES_Y_LOTES_SALDOS.rowid)
-     WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
-    INSERT INTO STK_SALDOS_UNIDADES_CLAVE
-    SELECT IDARTICULO, IDDEPOSITO FROM STK_SALDOS_UNIDADES_SUMAS WHERE IDARTICULO = RTRIM(NEW.IDARTICULO)
-    GROUP BY IFNULL(IDDEPOSITO, '') COLLATE NOCASE;
+    INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Factor, Inverso)
+    SELECT RTRIM(IdArticulo), Unidad, Factor, Inverso FROM STK_UNIDADES_EQUIVALENTES WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
+    DELETE FROM STK_SERIES_Y_LOTES_SALDOS WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
+    DELETE FROM STK_SALDOS_UNIDADES_SALDOS WHERE IDARTICULO = RTRIM(NEW.IDARTICULO);
+    INSERT INTO STK_CAMBIO_LOTES (Signo, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD)
+    SELECT 1, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD FROM STK_SERIES_Y_LOTES_INICIALES
+    WHERE RTRIM(IdArticulo) = RTRIM(NEW.IDARTICULO) COLLATE NOCASE ORDER BY rowid;
+    INSERT INTO STK_CAMBIO_UNIDADES (Signo, IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK)
+    SELECT 1, IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK FROM STK_SALDOS_UNIDADES_INICIALES
+    WHERE RTRIM(IDARTICULO) = RTRIM(NEW.IDARTICULO) COLLATE NOCASE ORDER BY rowid;
+    INSERT INTO STK_CAMBIO_MOVIMIENTO (Signo, IdArticulo, IdDeposito, NroLote, NroSerie, IdUnidad, Cantidad)
+    SELECT 1, IdArticulo, IdDeposito, NroLote, NroSerie, IdUnidad, Cantidad FROM V_MV_STOCK
+    WHERE RTRIM(IdArticulo) = RTRIM(NEW.IDARTICULO) COLLATE NOCASE ORDER BY ID;
 END;
 -- The article master and the equivalences: a row overwritten by REPLACE
 -- through its rowid is noted as the movements' are, and its article counted

@@ -375,16 +375,19 @@ QStringList generatedRows(unsigned seed)
 }
 
 // Every kept table and view, each row's text upper-cased (codes compare
-// without regard to case), sorted.
+// without regard to case), sorted; the shares added up apart to the
+// millionth of a ten-thousandth, as their order of adding may tell apart.
 QStringList keptRows(const QString& path)
 {
     Base db(path);
     QStringList all;
     for (const char* sql :
          {"SELECT 'L', * FROM STK_SERIES_Y_LOTES", "SELECT 'U', * FROM STK_SALDOS_UNIDADES",
-          "SELECT 'A', * FROM STK_UNIDADES_ARTICULO", "SELECT 'SL', * FROM STK_SERIES_Y_LOTES_SUMAS",
-          "SELECT 'SU', * FROM STK_SALDOS_UNIDADES_SUMAS", "SELECT 'DL', * FROM STK_SERIES_Y_LOTES_SALDOS",
-          "SELECT 'DU', * FROM STK_SALDOS_UNIDADES_SALDOS",
+          "SELECT 'A', * FROM STK_UNIDADES_ARTICULO",
+          "SELECT 'DL', IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, printf('%.6f', Resto), Filas, CANTIDAD "
+          "FROM STK_SERIES_Y_LOTES_SALDOS",
+          "SELECT 'DU', IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, printf('%.6f', Resto), Filas, STOCK "
+          "FROM STK_SALDOS_UNIDADES_SALDOS",
           "SELECT 'K', Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidadBase, Saldo, SaldoPosicion, "
           "id, Filas, Suma, Sumados, Factor FROM AC_SALDOSDRAVELO",
           "SELECT 'S', * FROM Stk_Dravelo_Sin_Asignar", "SELECT 'Y', * FROM AC_SALDOSLAYOUT"})

@@ -225,10 +225,9 @@ void expectBalances(Db& db, const std::string& where)
     const auto [shownLots, shownUnits] = shown(db);
     EXPECT_EQ(describe(shownLots), describe(lots)) << where << ": by lot";
     EXPECT_EQ(describe(shownUnits), describe(units)) << where << ": by unit";
-    // A balance that came to 0 keeps no row behind the views.
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM STK_SERIES_Y_LOTES_SUMAS WHERE Suma = 0) "
-                                     "+ (SELECT COUNT(*) FROM STK_SALDOS_UNIDADES_SUMAS WHERE Movido = 0 AND Inicial = 0) "
-                                     "+ (SELECT COUNT(*) FROM STK_SALDOS_UNIDADES_SALDOS WHERE STOCK = 0)"))[0][0],
+    // A key no row is counted in any longer keeps no row behind the views.
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM STK_SERIES_Y_LOTES_SALDOS WHERE Filas = 0) "
+                                     "+ (SELECT COUNT(*) FROM STK_SALDOS_UNIDADES_SALDOS WHERE Filas = 0)"))[0][0],
               QStringLiteral("0"))
         << where;
 }

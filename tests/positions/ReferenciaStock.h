@@ -9,9 +9,10 @@
 // article without a unit, as it is: by lot, and by unit in that unit alone.
 // The article is its master row stored under its trimmed code. Quantities
 // are added up per key and per unit they were written in, in
-// ten-thousandths; each sum in another unit is converted, and the key's
-// converted sums rounded once. Balances are ten-thousandths, keyed by codes
-// as the file compares them (case and trailing blanks aside); none of 0.
+// ten-thousandths; each sum in another unit is converted, and a balance
+// with converted sums rounded once, whole. Balances are ten-thousandths,
+// keyed by codes as the file compares them (case and trailing blanks
+// aside); none of 0.
 #include <QString>
 #include <cmath>
 #include <functional>
@@ -156,7 +157,7 @@ inline Stock calcula(sqlite3* db)
             else
                 convertida += suma / *f;
         }
-        if (const long long total = exacta + redondeado(convertida))
+        if (const long long total = convertida == 0 ? exacta : redondeado(exacta + convertida))
             s.porLote[k] = total;
     }
     // By unit: per article and depot, each unit it shows in.
@@ -181,7 +182,7 @@ inline Stock calcula(sqlite3* db)
         }
     }
     for (const auto& [k, total] : porUnidad)
-        if (const long long t = total.first + redondeado(total.second))
+        if (const long long t = total.second == 0 ? total.first : redondeado(total.first + total.second))
             s.porUnidad[{k[0], clave(k[1]), k[2]}] += t;
     return s;
 }
