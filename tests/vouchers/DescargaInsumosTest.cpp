@@ -347,6 +347,41 @@ INSERT INTO TA_Comprobantes (CODIGO, TALONARIO, SISTEMA, ES, Letras, Modificanum
     }
 }
 
+// The shared table holds PE talonarios of other systems too, a lower one
+// first: the voucher is numbered, locked and recorded in system STOCK's
+// talonario alone, in either mode, and the other system's is left as it was.
+TEST(DescargaInsumos, TheSharedTableNumbersFromTheStockSystemsTalonarioAlone)
+{
+    for (const bool lote : {false, true}) {
+        Descarga d;
+        d.base.execute(QStringLiteral(R"(
+DELETE FROM V_TA_CPTE WHERE CODIGO = '  PE';
+INSERT INTO TA_Comprobantes (CODIGO, TALONARIO, SISTEMA, ES, Letras, Modificanumeracion,
+                             X_SUC_DEFAULT, X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO) VALUES
+  ('  PE', 1, 'VENTAS', 'S', 'X', 'NO', 1, 1, 99999999, 50),
+  ('  PE', 2, 'STOCK', 'S', 'X', 'NO', 1, 1, 99999999, 7);
+)"));
+        LineaArticulo(d.f.articulos, "PROD", "1");
+        ScopedPrompts prompts;
+        ArgumentosStock a;
+        a.GeneraSentenciaSQL = lote;
+        a = d.actualiza(a);
+        ASSERT_FALSE(a.HayError) << lote << ": " << prompts.messages().join(u'/').toStdString();
+        if (lote) {
+            bool fallo = false;
+            std::int32_t nro = 0;
+            EjecutaTransaccion(a.SQLTemp.split(u'\r'), fallo, nro, false);
+            EXPECT_FALSE(fallo) << lote;
+        }
+        EXPECT_EQ(FilasStock("PE", "000100000007X").size(), 2) << lote;
+        EXPECT_EQ(ValorDe("SELECT group_concat(SISTEMA || ':' || X_ULTIMO_NRO, ' ') FROM "
+                          "(SELECT * FROM TA_Comprobantes WHERE CODIGO = '  PE' ORDER BY TALONARIO)"),
+                  "VENTAS:50 STOCK:8")
+            << lote;
+        EXPECT_EQ(d.siguientePE(), "000100000050X") << "a caller that names no system reads any system's";
+    }
+}
+
 // Four stations each build the batch of a voucher and run it, eight times,
 // all at once: every voucher's inputs go out under a PE number of its own.
 TEST(DescargaInsumos, StationsBuildingAndRunningBatchesAtOnceNeverShareANumber)
