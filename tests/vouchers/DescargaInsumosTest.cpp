@@ -212,6 +212,33 @@ TEST(DescargaInsumos, AnAccountingTalonarioGetsOneControlRowPerVoucher)
     }
 }
 
+// Two vouchers of an accounting PE talonario, one after the other: each
+// number handed out has its own control row, in either mode.
+TEST(DescargaInsumos, EachVoucherOfAnAccountingTalonarioWritesItsOwnControlRow)
+{
+    for (const bool lote : {false, true}) {
+        Descarga d;
+        d.base.execute(QStringLiteral("UPDATE V_TA_CPTE SET SISTEMA = 'Contable' WHERE CODIGO = '  PE';"));
+        LineaArticulo(d.f.articulos, "PROD", "1");
+        for (const char* id : {"000100000021X", "000100000022X"}) {
+            ArgumentosStock a;
+            a.GeneraSentenciaSQL = lote;
+            d.cls.ActualizaStock(d.f.articulos, QStringLiteral("FC"), QString::fromLatin1(id), QStringLiteral("0"),
+                                 QStringLiteral("10/12/2024"), a);
+            ASSERT_FALSE(a.HayError) << lote << id;
+            bool fallo = false;
+            std::int32_t nro = 0;
+            EjecutaTransaccion(a.SQLTemp.split(u'\r'), fallo, nro, false);
+            EXPECT_FALSE(fallo) << lote << id;
+        }
+        EXPECT_EQ(ValorDe("SELECT group_concat(TC || SUCURSAL || NUMERO || LETRA, ';') FROM "
+                          "(SELECT * FROM V_MV_CTROL_CPTE ORDER BY NUMERO)"),
+                  QStringLiteral("  PE000100000001X;  PE000100000002X"))
+            << lote;
+        EXPECT_EQ(FilasStock("PE", "000100000002X").size(), 2) << lote;
+    }
+}
+
 // Batches built one after the other and run later, in any order or never:
 // each voucher's inputs go out under a PE number of its own, claimed while
 // its batch was built; a batch never run leaves its number unused.
