@@ -23,6 +23,9 @@ INSERT INTO MA_POSICIONES (IdDeposito, IdPosicion, ORDENINGRESO, IdUnidad, HABIL
 const QString kBloqueoLinea =
     QStringLiteral("[lee] SELECT ID FROM V_MV_STOCK_DRAVELO WHERE IDDEPOSITO= '   1' AND "
                    "IDARTICULO= '                       A1' FOR UPDATE");
+const QString kBloqueoNumero =
+    QStringLiteral("[lee] SELECT ID FROM V_MV_STOCK_DRAVELO WHERE TC= 'TRP' AND NUMERO = (SELECT MAX( NUMERO) FROM "
+                   "V_MV_STOCK_DRAVELO WHERE TC= 'TRP' ) FOR UPDATE");
 const QString kBloqueoPosiciones =
     QStringLiteral("[lee] SELECT IDPOSICION FROM MA_POSICIONES WHERE IDDEPOSITO= '   1' AND IDPOSICION IN ('P1','P2') "
                    "FOR UPDATE");
@@ -38,11 +41,12 @@ qsizetype lectura(const QStringList& todo, const char* parte)
 
 }  // namespace
 
-// A new line re-checks what is left of it, a reopened one the distribution
-// it was loaded with; both then read the room of their positions. Each of
-// those reads comes after the lock of the rows it depends on, in the
-// transaction of the save, and the lock is in Oracle's form.
-TEST(GrabacionOracle, TheLineAndItsPositionsAreLockedBeforeTheyAreChecked)
+// The first line of a new voucher reads the voucher's number, then re-checks
+// what is left of it; a reopened line re-checks the distribution it was
+// loaded with; both then read the room of their positions. Each of those
+// reads comes after the lock of the rows it depends on, in the transaction of
+// the save, and the lock is in Oracle's form.
+TEST(GrabacionOracle, TheNumberTheLineAndItsPositionsAreLockedBeforeTheyAreRead)
 {
     TestDatabase t(QString::fromLatin1(kDatos));
     ServidorOracle* servidor = ServidorOracle::instalaEnObjDB();
@@ -88,4 +92,8 @@ TEST(GrabacionOracle, TheLineAndItsPositionsAreLockedBeforeTheyAreChecked)
         EXPECT_EQ(k.todo.lastIndexOf(QStringLiteral("[CommitTrans]")), k.todo.size() - 1)
             << k.caso << ": the save's transaction ends last, holding the locks to the end";
     }
+    const qsizetype numero = primera.indexOf(kBloqueoNumero);
+    EXPECT_GT(numero, primera.indexOf(QStringLiteral("[BeginTrans]")));
+    EXPECT_GT(lectura(primera, "TRUNC(TO_NUMBER(NUMERO))"), numero) << "the number read after its lock";
+    EXPECT_GT(primera.indexOf(kBloqueoLinea), numero) << "stations queue on the number first";
 }
