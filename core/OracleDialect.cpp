@@ -4,9 +4,11 @@
 #include "platform/RuntimeError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlLexer.h"
 #include "platform/kumozen/KumozenUtilidades.h"
 
 #include <QSet>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -91,6 +93,184 @@ QString limitRows(const QString& text)
                + count;
     const QString limit = (whereAtTop ? QStringLiteral(" AND ROWNUM <= ") : QStringLiteral(" WHERE ROWNUM <= ")) + count;
     return head + u' ' + body + u' ' + limit;
+}
+
+// SQL Server's functions that Oracle knows under another name or form,
+// rewritten over the statement's tokens so that nothing inside a literal or
+// a quoted name is touched:
+//   SUBSTRING(s, p, n)   -> SUBSTR(s, p, n)
+//   ISNULL(a, b)         -> NVL(a, b)
+//   CONVERT(INT, x)      -> TRUNC(TO_NUMBER(x))  (SQL Server cuts toward zero)
+//   CONVERT(VARCHAR, x)  -> TO_CHAR(x)           (and the other text types)
+// A CONVERT to another type, or with a style, is left as it came.
+class OracleFunctions {
+public:
+    explicit OracleFunctions(const QString& text) : m_tokens(db::tokenizeSql(text))
+    {
+        m_match.assign(m_tokens.size(), -1);
+        std::vector<int> open;
+        for (std::size_t i = 0; i < m_tokens.size(); ++i) {
+            if (m_tokens[i].isPunct(u"("))
+                open.push_back(static_cast<int>(i));
+            else if (m_tokens[i].isPunct(u")") && !open.empty()) {
+                m_match[static_cast<std::size_t>(open.back())] = static_cast<int>(i);
+                open.pop_back();
+            }
+        }
+    }
+
+    QString render() { return range(0, static_cast<int>(m_tokens.size())); }
+
+private:
+    const db::SqlToken& at(int i) const { return m_tokens[static_cast<std::size_t>(i)]; }
+
+    int nextSignificant(int i, int b) const
+    {
+        while (i < b && !at(i).significant())
+            ++i;
+        return i;
+    }
+
+    QString range(int a, int b)
+    {
+        QString out;
+        for (int i = a; i < b; ++i) {
+            const db::SqlToken& k = at(i);
+            const int open = nextSignificant(i + 1, b);
+            const int close = open < b && at(open).isPunct(u"(") ? m_match[static_cast<std::size_t>(open)] : -1;
+            if (k.kind != db::SqlToken::Kind::Word || close < 0 || close >= b) {
+                out += k.text;
+                continue;
+            }
+            if (k.isWord(u"SUBSTRING") || k.isWord(u"ISNULL")) {
+                out += (k.isWord(u"ISNULL") ? QStringLiteral("NVL(") : QStringLiteral("SUBSTR("))
+                       + range(open + 1, close) + u')';
+                i = close;
+            } else if (const QString converted = k.isWord(u"CONVERT") ? convert(open + 1, close) : QString();
+                       !converted.isEmpty()) {
+                out += converted;
+                i = close;
+            } else {
+                out += k.text;
+            }
+        }
+        return out;
+    }
+
+    // CONVERT's arguments in [a, b): its Oracle form, or empty when it has none here.
+    QString convert(int a, int b)
+    {
+        std::vector<std::pair<int, int>> args;
+        int start = a;
+        for (int i = a; i < b; ++i) {
+            if (at(i).isPunct(u"(") && m_match[static_cast<std::size_t>(i)] >= 0) {
+                i = m_match[static_cast<std::size_t>(i)];
+            } else if (at(i).isPunct(u",")) {
+                args.emplace_back(start, i);
+                start = i + 1;
+            }
+        }
+        args.emplace_back(start, b);
+        if (args.size() != 2)
+            return {};
+        const int type = nextSignificant(args[0].first, args[0].second);
+        if (type >= args[0].second)
+            return {};
+        static const QSet<QString> integers = {"INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT"};
+        static const QSet<QString> texts = {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR"};
+        const QString name = at(type).text.toString().toUpper();
+        const QString expression = range(args[1].first, args[1].second).trimmed();
+        if (integers.contains(name) && nextSignificant(type + 1, args[0].second) == args[0].second)
+            return QStringLiteral("TRUNC(TO_NUMBER(") + expression + QStringLiteral("))");
+        if (texts.contains(name))
+            return QStringLiteral("TO_CHAR(") + expression + u')';
+        return {};
+    }
+
+    std::vector<db::SqlToken> m_tokens;
+    std::vector<int> m_match;
+};
+
+// Oracle keeps no empty text: the literal '' is NULL there, and a
+// comparison with it is never true. SQL Server's "x = ''" holds for an empty
+// or blank x, which Oracle holds as NULL or as blanks, so it becomes a test
+// that x has no length once its trailing blanks are cut:
+// "NVL(LENGTH(RTRIM(x)),0) = 0" ("<>" and "!=": "> 0"), which also holds for
+// an empty text where one is kept. Only where the comparison stands alone
+// between the words that join conditions (WHERE, AND, OR, ON, a parenthesis
+// ...) and x is a column or a function's call: an assignment of a SET list
+// is no comparison, and anything else is left as it came.
+QString emptyTextComparisons(const QString& text)
+{
+    const std::vector<db::SqlToken> t = db::tokenizeSql(text);
+    std::vector<int> sig;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i].significant())
+            sig.push_back(static_cast<int>(i));
+    const int n = static_cast<int>(sig.size());
+    const auto at = [&](int k) -> const db::SqlToken& {
+        return t[static_cast<std::size_t>(sig[static_cast<std::size_t>(k)])];
+    };
+    std::vector<int> openOf(static_cast<std::size_t>(n), -1);
+    std::vector<int> open;
+    for (int k = 0; k < n; ++k) {
+        if (at(k).isPunct(u"("))
+            open.push_back(k);
+        else if (at(k).isPunct(u")") && !open.empty()) {
+            openOf[static_cast<std::size_t>(k)] = open.back();
+            open.pop_back();
+        }
+    }
+    const auto oneOf = [](const db::SqlToken& k, std::initializer_list<const char16_t*> words) {
+        for (const char16_t* w : words)
+            if (k.isWord(QStringView(w)))
+                return true;
+        return false;
+    };
+    const auto opens = [&](int k) {
+        return k < 0 || at(k).isPunct(u"(") || oneOf(at(k), {u"WHERE", u"AND", u"OR", u"ON", u"HAVING", u"WHEN", u"NOT"});
+    };
+    const auto closes = [&](int k) {
+        return k >= n || at(k).isPunct(u")") || at(k).isPunct(u";")
+               || oneOf(at(k), {u"AND", u"OR", u"THEN", u"ORDER", u"GROUP", u"HAVING", u"UNION"});
+    };
+    const auto name = [&](int k) {
+        return (at(k).kind == db::SqlToken::Kind::Word && !at(k).isWord(u"NULL"))
+               || at(k).kind == db::SqlToken::Kind::QuotedName;
+    };
+
+    QString out = text;
+    // Right to left, so that each replacement leaves the positions before it as they were.
+    for (int k = n - 2; k >= 1; --k) {
+        const db::SqlToken& op = at(k);
+        const db::SqlToken& literal = at(k + 1);
+        const bool equal = op.isPunct(u"=");
+        if ((!equal && !op.isPunct(u"<>") && !op.isPunct(u"!=")) || literal.kind != db::SqlToken::Kind::String
+            || literal.text != QStringView(u"''") || !closes(k + 2))
+            continue;
+        int first = k - 1;
+        if (at(first).isPunct(u")")) {
+            first = openOf[static_cast<std::size_t>(first)];
+            if (first < 0)
+                continue;
+            if (first > 0 && name(first - 1) && !opens(first - 1) && !oneOf(at(first - 1), {u"IN", u"EXISTS"}))
+                --first;
+        } else if (name(first)) {
+            while (first >= 2 && at(first - 1).isPunct(u".") && name(first - 2))
+                first -= 2;
+        } else {
+            continue;
+        }
+        if (!opens(first - 1))
+            continue;
+        const qsizetype from = at(first).start;
+        const qsizetype operandEnd = at(k - 1).start + at(k - 1).length;
+        const qsizetype to = literal.start + literal.length;
+        out.replace(from, to - from,
+                    QStringLiteral("NVL(LENGTH(RTRIM(") + text.mid(from, operandEnd - from)
+                        + (equal ? QStringLiteral(")),0) = 0") : QStringLiteral(")),0) > 0")));
+    }
+    return out;
 }
 
 QString bracketsToQuotes(const QString& text)
@@ -232,6 +412,7 @@ QString OracleDialect::rewrite(const QString& statement, bool oracleConnection)
         return text == QLatin1String("LEN") ? QStringLiteral("LENGTH") : text;
 
     text = limitRows(text);
+    text = emptyTextComparisons(OracleFunctions(text).render());
     for (const char* form : kLengthForms)
         text = SqlText::replaceInCode(text, QLatin1String(form), QStringLiteral(" LENGTH("));
     text = bracketsToQuotes(text);

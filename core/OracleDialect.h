@@ -15,8 +15,12 @@ class Connection;
 class OracleDialect {
 public:
     // The statement for an Oracle connection: upper case outside literals,
-    // the first TOP n as a ROWNUM limit, LEN as LENGTH, bracketed names as
-    // quoted names, and the date columns of the WHERE part compared by day.
+    // the first TOP n as a ROWNUM limit, SUBSTRING as SUBSTR, ISNULL as NVL,
+    // CONVERT to a whole number or a text as Oracle's own conversions, a
+    // condition comparing with the empty text ('' is NULL on Oracle) as a
+    // test of the length without trailing blanks, LEN as LENGTH, bracketed
+    // names as quoted names, and the date columns of the WHERE part compared
+    // by day.
     // On any other connection only the upper case is applied.
     static QString rewrite(const QString& statement, bool oracleConnection);
 

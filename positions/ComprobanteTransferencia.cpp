@@ -11,7 +11,20 @@ ComprobanteTransferencia ProximoComprobanteTRP(std::int32_t ultimoNumero)
 
 bool UltimoNumeroTRP(DB_Dll& db, bool bloqueando, std::int32_t& ultimo)
 {
-    const bool sqlServer = db.gCnn().dialect() == db::Dialect::SqlServer;
+    const db::Dialect dialecto = db.gCnn().dialect();
+    const bool sqlServer = dialecto == db::Dialect::SqlServer;
+    if (bloqueando && dialecto == db::Dialect::Oracle) {
+        // Oracle locks rows, not the range after them: the rows of the
+        // highest number are locked, so that a second station waits here
+        // until the first commits and then reads the number that one took.
+        db::Recordset bloqueo;
+        db.AbrirRecordset(QStringLiteral("SELECT ID FROM V_MV_STOCK_DRAVELO WHERE TC='TRP' AND NUMERO = (SELECT "
+                                         "MAX(NUMERO) FROM V_MV_STOCK_DRAVELO WHERE TC='TRP') FOR UPDATE"),
+                          bloqueo);
+        if (bloqueo.State() == db::state::Closed)
+            return false;
+        db.CierraRecordset(bloqueo);
+    }
     const QString tabla = bloqueando && sqlServer ? QStringLiteral("V_MV_STOCK_DRAVELO WITH (UPDLOCK, HOLDLOCK)")
                                                   : QStringLiteral("V_MV_STOCK_DRAVELO");
     db::Recordset rs;

@@ -242,25 +242,46 @@ QString SentenciaRepartoGuardado(DB_Dll& db, const CabeceraTransferencia& cabece
            + condicionPosicionados(db, cabecera, linea) + QStringLiteral("ORDER BY ID");
 }
 
+namespace {
+
+// A read that locks the rows it selects until the transaction ends, in the
+// server's own form (empty on SQLite, whose transaction holds the write lock
+// already): SQL Server's lock hints, Oracle's FOR UPDATE, which takes no
+// aggregate and so reads a column of each row.
+QString LecturaBloqueante(DB_Dll& db, const QString& tabla, const QString& columna, const QString& condicion)
+{
+    switch (db.gCnn().dialect()) {
+    case db::Dialect::SqlServer:
+        return QStringLiteral("SELECT COUNT(*) AS n FROM ") + tabla + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK) WHERE ")
+               + condicion;
+    case db::Dialect::Oracle:
+        return QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ")
+               + condicion + QStringLiteral(" FOR UPDATE");
+    case db::Dialect::Sqlite:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
 QString SentenciaBloqueoLinea(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea)
 {
-    if (db.gCnn().dialect() != db::Dialect::SqlServer)
-        return {};
-    return QStringLiteral("SELECT COUNT(*) AS n FROM V_MV_STOCK_DRAVELO WITH (UPDLOCK, HOLDLOCK) WHERE IDDEPOSITO=")
-           + texto(db, deposito(cabecera)) + QStringLiteral(" AND IDARTICULO=") + texto(db, articulo(linea.IdArticulo));
+    return LecturaBloqueante(db, QStringLiteral("V_MV_STOCK_DRAVELO"), QStringLiteral("ID"),
+                             QStringLiteral("IDDEPOSITO=") + texto(db, deposito(cabecera))
+                                 + QStringLiteral(" AND IDARTICULO=") + texto(db, articulo(linea.IdArticulo)));
 }
 
 QString SentenciaBloqueoPosiciones(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea)
 {
-    if (db.gCnn().dialect() != db::Dialect::SqlServer)
-        return {};
     QStringList posiciones;
     for (const QString& p : RepartoDeLinea(linea).Posiciones)
         posiciones << texto(db, p.trimmed());
     if (posiciones.isEmpty())
         return {};
-    return QStringLiteral("SELECT COUNT(*) AS n FROM MA_POSICIONES WITH (UPDLOCK, HOLDLOCK) WHERE IDDEPOSITO=")
-           + texto(db, deposito(cabecera)) + QStringLiteral(" AND IDPOSICION IN (") + posiciones.join(u',') + u')';
+    return LecturaBloqueante(db, QStringLiteral("MA_POSICIONES"), QStringLiteral("IDPOSICION"),
+                             QStringLiteral("IDDEPOSITO=") + texto(db, deposito(cabecera))
+                                 + QStringLiteral(" AND IDPOSICION IN (") + posiciones.join(u',') + u')');
 }
 
 bool MismoReparto(const Reparto& a, const Reparto& b)

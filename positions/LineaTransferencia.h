@@ -83,15 +83,17 @@ QString SentenciaRestanteLinea(DB_Dll& db, const CabeceraTransferencia& cabecera
 // CANTIDAD): those its save replaces.
 QString SentenciaRepartoGuardado(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea);
 
-// On SQL Server, a read that locks the line's rows until the saving
-// transaction ends, so that no other station saves the same line meanwhile
-// (on SQLite the transaction holds the write lock already); empty elsewhere.
+// On SQL Server and Oracle, a read that locks the line's rows (its depot's
+// movements of its article) until the saving transaction ends, so that no
+// other station saves the same line meanwhile; empty on SQLite, whose
+// transaction holds the write lock already.
 QString SentenciaBloqueoLinea(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea);
 
-// On SQL Server, a read that locks the rows of the line's positions until the
-// saving transaction ends, so that no other station fills them between the
-// check of their room and the commit; empty elsewhere (on SQLite the
-// transaction holds the write lock already).
+// On SQL Server and Oracle, a read that locks the rows of the line's
+// positions until the saving transaction ends, so that no other station
+// fills them between the check of their room and the commit; empty on
+// SQLite (its transaction holds the write lock already) and for a line
+// without positions.
 QString SentenciaBloqueoPosiciones(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea);
 
 // Whether two distributions place the same quantities in the same positions,

@@ -62,10 +62,12 @@ QString TalonariosDelTipo(const QString& tipo)
          + QStringLiteral(" ORDER BY TALONARIO");
 }
 
-QString TalonariosCompartidosDelTipo(const QString& tipo)
+QString TalonariosCompartidosDelTipo(const QString& tipo, const QString& sistema)
 {
-    return QStringLiteral("SELECT * FROM TA_Comprobantes WHERE CODIGO = ") + tipo4(tipo)
-         + QStringLiteral(" ORDER BY TALONARIO");
+    QString sql = QStringLiteral("SELECT * FROM TA_Comprobantes WHERE CODIGO = ") + tipo4(tipo);
+    if (!sistema.trimmed().isEmpty())
+        sql += QStringLiteral(" AND SISTEMA = ") + texto(sistema.trimmed());
+    return sql + QStringLiteral(" ORDER BY TALONARIO");
 }
 
 QString TalonariosDeSucursal(const QString& tipo, const QString& letra, const QString& sucursal)

@@ -17,21 +17,27 @@ extern std::int16_t TalonarioActual;
 
 // Proposes branch ("0000"), number ("00000000") and letter of a new voucher
 // of the type from its first usable talonario (those of V_TA_CPTE, or for a
-// type that has none there, those of the shared TA_Comprobantes); sets
-// ModificaNumeracion from the talonario. A type without talonarios gets
-// branch 0001, number 1, letter X. When every talonario is used up the
-// operator is told so and branch and number stay as passed.
+// type that has none there, those of the shared TA_Comprobantes: Sistema's
+// when given, the rows its number is recorded and locked in, any system's
+// when empty); sets ModificaNumeracion from the talonario. A type without
+// talonarios gets branch 0001, number 1, letter X. When every talonario is
+// used up the operator is told so and branch and number stay as passed.
 void Obtener_Nro_Comprobante_Contable(const QString& Tipo, QString& Sucursal, QString& Numero, QString& Letra,
-                                      bool& ModificaNumeracion, const QString& Fecha);
+                                      bool& ModificaNumeracion, const QString& Fecha, const QString& Sistema = {});
 // The talonario proposal, then for accounting vouchers (Contable) the number
 // after the accounting entries or, for purchase orders, after the stored
 // orders; otherwise the control row of the proposed number is deleted.
+// Sistema as Obtener_Nro_Comprobante_Contable takes it.
 void Obtener_Nro_Comprobante(const QString& Tipo, QString& Sucursal, QString& Numero, QString& Letra,
-                             bool& ModificaNumeracion, bool Contable, const QString& NoUsado = {});
+                             bool& ModificaNumeracion, bool Contable, const QString& NoUsado = {},
+                             const QString& Sistema = {});
 // The 13-character identifier (branch, number, letter) of a new voucher of
 // the type, after any identifier the stock movements already hold for the
 // same type, branch and letter. Empty when the procedure was left on an error.
-QVariant AsignarNumeroComprobante(const QString& Tipo, QString& Sucursal, QString& Letra);
+// Sistema as Obtener_Nro_Comprobante_Contable takes it: the system the
+// number is then recorded for (ActualizaNumeroComprobante).
+QVariant AsignarNumeroComprobante(const QString& Tipo, QString& Sucursal, QString& Letra,
+                                  const QString& Sistema = {});
 
 // Whether the number belongs to a talonario of the type, branch and letter,
 // within its range and not expired at Fecha (empty: no expiry check). On

@@ -60,7 +60,7 @@ QDate fechaRequerida(const QVariant& valor)
 }  // namespace
 
 void Obtener_Nro_Comprobante_Contable(const QString& Tipo, QString& Sucursal, QString& Numero, QString& Letra,
-                                      bool& ModificaNumeracion, const QString& Fecha)
+                                      bool& ModificaNumeracion, const QString& Fecha, const QString& Sistema)
 {
     db::Recordset rs;
     bool agotado = false;
@@ -75,9 +75,11 @@ void Obtener_Nro_Comprobante_Contable(const QString& Tipo, QString& Sucursal, QS
         // A type with no talonario of this system's is numbered from the
         // table every system shares, where its number is recorded too: a
         // proposal that did not read it would hand out the same number again.
+        // Only the system's own rows there, the rows the number is locked and
+        // recorded in: another system's talonario of the type is not its.
         [&] {
             if (rs.Eof())
-                ObjDB().AbrirRecordset(sentencias::TalonariosCompartidosDelTipo(Tipo), rs);
+                ObjDB().AbrirRecordset(sentencias::TalonariosCompartidosDelTipo(Tipo, Sistema), rs);
         },
         [&] {
             if (rs.Eof()) {
@@ -127,13 +129,13 @@ void Obtener_Nro_Comprobante_Contable(const QString& Tipo, QString& Sucursal, QS
 }
 
 void Obtener_Nro_Comprobante(const QString& Tipo, QString& Sucursal, QString& Numero, QString& Letra,
-                             bool& ModificaNumeracion, bool Contable, const QString&)
+                             bool& ModificaNumeracion, bool Contable, const QString&, const QString& Sistema)
 {
     db::Recordset rs;
     QString asiento;
     bool conAsiento = false;
     ErrorTrap::showing(QStringLiteral("Obtener_Nro_Comprobante")).run({
-        [&] { Obtener_Nro_Comprobante_Contable(Tipo, Sucursal, Numero, Letra, ModificaNumeracion, QString()); },
+        [&] { Obtener_Nro_Comprobante_Contable(Tipo, Sucursal, Numero, Letra, ModificaNumeracion, QString(), Sistema); },
         [&] {
             if (!Contable)
                 ErrorTrap::leave();
@@ -168,14 +170,14 @@ void Obtener_Nro_Comprobante(const QString& Tipo, QString& Sucursal, QString& Nu
     });
 }
 
-QVariant AsignarNumeroComprobante(const QString& Tipo, QString& Sucursal, QString& Letra)
+QVariant AsignarNumeroComprobante(const QString& Tipo, QString& Sucursal, QString& Letra, const QString& Sistema)
 {
     db::Recordset rs;
     QString numero;
     bool modifica = false;
     QVariant resultado;
     ErrorTrap::showing(QStringLiteral("AsignarNumeroComprobante")).run({
-        [&] { Obtener_Nro_Comprobante(Tipo, Sucursal, numero, Letra, modifica, true, QString()); },
+        [&] { Obtener_Nro_Comprobante(Tipo, Sucursal, numero, Letra, modifica, true, QString(), Sistema); },
         [&] { ObjDB().AbrirRecordset(sentencias::IdentificadorEnStock(Tipo, Sucursal + numero + Letra), rs); },
         // With no usable talonario nothing was proposed; the stored movements
         // still give a well-formed identifier instead of a number-less one.

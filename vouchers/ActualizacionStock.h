@@ -31,10 +31,11 @@ class FlexGrid;
 //
 // The PE number is claimed when its first row is built, in both modes: the
 // talonario's PE rows are locked (in V_TA_CPTE, or in the shared
-// TA_Comprobantes when the type has none there), the number taken and its
-// recording executed at once through `ejecutaYa`, inside the transaction of
-// the run, so that no other voucher, in this station or another, takes it
-// while this one's rows wait in a batch; a batch never run leaves a gap.
+// TA_Comprobantes, system STOCK's, when the type has none there), the
+// number taken from those same rows and its recording executed at once
+// through `ejecutaYa`, inside the transaction of the run, so that no other
+// voucher, in this station or another, takes it while this one's rows wait
+// in a batch; a batch never run leaves a gap.
 // Without a PE talonario to record it, no number is safe from another
 // station in either mode: the run is refused.
 //

@@ -163,8 +163,9 @@ public:
     //
     // The number of the PE voucher is claimed at once in both modes, when its
     // first row is built: the PE talonario's row is locked (in V_TA_CPTE, or
-    // in the shared TA_Comprobantes for a PE talonario kept there), the
-    // number taken and recorded in the update's transaction, so no other
+    // in the shared TA_Comprobantes for a PE talonario of system STOCK kept
+    // there, whatever other systems keep there), the number taken from that
+    // row and recorded in it in the update's transaction, so no other
     // voucher takes it, whether the batch runs at once, later or never (a
     // batch never run leaves a gap). The recording statements also go to
     // SQLTemp; run again, late or in any order, they never lower the recorded

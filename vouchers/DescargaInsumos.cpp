@@ -81,7 +81,7 @@ void ActualizacionStock::tomaNumeroPE(const Ejecucion& ejecutaYa)
         throw sinTalonario();
     QString sucursal = QStringLiteral("0001");
     QString letra = QStringLiteral("X");
-    m_idPE = lang::text(AsignarNumeroComprobante(kPE, sucursal, letra));
+    m_idPE = lang::text(AsignarNumeroComprobante(kPE, sucursal, letra, kSistemaPE));
     if (m_idPE.size() != 13)
         throw RuntimeError::invalidCall(
             QStringLiteral("no se obtuvo el número del comprobante de descarga de insumos (PE)"));

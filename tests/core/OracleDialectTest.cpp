@@ -21,7 +21,7 @@ struct Case {
 void expectRewrites(const std::vector<Case>& cases)
 {
     for (const Case& c : cases)
-        EXPECT_EQ(OracleDialect::rewrite(QString::fromUtf8(c.in), true), c.out) << c.name;
+        EXPECT_EQ(OracleDialect::rewrite(QString::fromUtf8(c.in), true).toStdString(), c.out.toStdString()) << c.name;
 }
 
 // Records what the script runner asks of the connection; a statement holding
@@ -129,6 +129,44 @@ TEST(OracleRewrite, LengthFunctionAndQuotedNames)
         {"the lone word LEN", "len", "LENGTH"},
         {"one other word", "fecha", "FECHA"},
         {"nothing", "", ""},
+    });
+}
+
+TEST(OracleRewrite, SqlServersFunctionsTakeOraclesForm)
+{
+    expectRewrites({
+        {"SUBSTRING and ISNULL", "select substring(a,1,4), isnull(b, 0) from t",
+         "SELECT SUBSTR(A,1,4), NVL(B, 0) FROM T"},
+        {"nested, and a blank before the parenthesis", "SELECT ISNULL (SUBSTRING(A,13,1),'X') FROM T",
+         "SELECT NVL(SUBSTR(A,13,1),'X') FROM T"},
+        {"CONVERT to a whole number cuts toward zero", "SELECT TOP 1 CONVERT(INT,NUMERO) AS NUMERO FROM T",
+         "SELECT  TRUNC(TO_NUMBER(NUMERO)) AS NUMERO FROM T WHERE ROWNUM <= 1"},
+        {"CONVERT to a text", "SELECT CONVERT(NVARCHAR(4000),A), convert(varchar, isnull(b,0)) FROM T",
+         "SELECT TO_CHAR(A), TO_CHAR(NVL(B,0)) FROM T"},
+        {"CONVERT with a style or to another type is left", "SELECT CONVERT(VARCHAR,F,103), CONVERT(DATETIME,G) FROM T",
+         "SELECT CONVERT(VARCHAR,F,103), CONVERT(DATETIME,G) FROM T"},
+        {"names that are no call, and literals, are left", "SELECT ISNULL, 'substring(a,1,1)' FROM SUBSTRING_T",
+         "SELECT ISNULL, 'substring(a,1,1)' FROM SUBSTRING_T"},
+    });
+}
+
+// Oracle holds no empty text ('' is NULL there): a condition comparing with
+// it tests that the text has no length, NULL or blank, as SQL Server's
+// comparison holds for a blank text. (The WHERE part comes out re-spaced by
+// the date columns' step.)
+TEST(OracleRewrite, AComparisonWithTheEmptyTextTestsForNull)
+{
+    expectRewrites({
+        {"a function's result", "DELETE FROM AUX WHERE TC='TRP' AND ISNULL(NROLOTE,'')=''",
+         "DELETE FROM AUX WHERE TC= 'TRP' AND NVL( LENGTH( RTRIM( NVL( NROLOTE,'') )) ,0) = 0"},
+        {"a qualified column, unequal", "SELECT * FROM T A WHERE A.LOTE <> '' OR (B != '')",
+         "SELECT * FROM T A WHERE NVL( LENGTH( RTRIM( A.LOTE) ),0) > 0 OR (NVL( LENGTH( RTRIM( B) ),0) > 0)"},
+        {"a text that is not empty is compared as it is", "SELECT * FROM T WHERE ISNULL(L,'')='L1'",
+         "SELECT * FROM T WHERE NVL( L,'') ='L1'"},
+        {"an assignment is no comparison", "UPDATE T SET A = '', B='' WHERE C = ''",
+         "UPDATE T SET A = '', B='' WHERE NVL( LENGTH( RTRIM( C) ),0) = 0"},
+        {"part of a longer expression is left", "SELECT * FROM T WHERE A + B = '' AND '' = C",
+         "SELECT * FROM T WHERE A + B = '' AND '' = C"},
     });
 }
 

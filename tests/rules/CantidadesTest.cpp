@@ -114,6 +114,7 @@ TEST(CabidaEnUnidad, TheRoomOfferedNeverCountsBackPastIt)
         {"3.3333 boxes hold 79.9992 units, not 80", "3.3333", "*", 24, "79.9992"},
         {"half a unit to the litre", "9.9996", "*", 0.5, "4.9998"},
         {"a coefficient with decimals", "1", "/", 0.3333, "3.0003"},
+        {"11 litres at 1.1 to the box: 10 boxes, though 11 / 1.1 comes out a hair below 10", "11", "/", 1.1, "10"},
         {"less room than one ten-thousandth of the other unit", "0.0023", "/", 24, "0"},
         {"no room", "0", "/", 24, "0"},
         {"a position past its capacity stays below 0", "-2", "*", 12, "-24"},

@@ -11,6 +11,7 @@
 #include "platform/db/RowSet.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/ServidorOracle.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -19,95 +20,7 @@ using namespace ColArticulos;
 
 namespace {
 
-const QString kOracle = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=ana;Password=p;");
 const QString kId = QStringLiteral("000100000015X");
-
-// The embedded file's own connection, its reads open to the stand-in below.
-class Datos : public db::Connection {
-public:
-    using db::Connection::openRows;
-};
-
-// A server reached by an Oracle connection string, as the data layer sees
-// it, that records every statement and transaction call it is sent and
-// keeps its data in the embedded test file. The file is no Oracle server:
-// Oracle's savepoint statements reach it as the layer's own, the row limits
-// of the Oracle rewrite and its DUAL are taken off the reads.
-class ServidorOracle : public db::Connection {
-public:
-    explicit ServidorOracle(const QString& cadenaDatos)
-    {
-        m_datos.Open(cadenaDatos);
-        setConnectionString(kOracle);
-    }
-
-    QStringList recibido;  // statements and transaction calls ("[BeginTrans]"), in order
-    QStringList leido;     // sources of the reads
-    QString rechaza;       // a statement holding it is refused
-
-    void Open(const QString&, const QString& = {}, const QString& = {}, int = -1) override {}
-    void Close() override {}
-    int State() const override { return db::state::Open; }
-    void Execute(const QString& sql, long* filas = nullptr, int = -1) override
-    {
-        recibido << sql;
-        if (!rechaza.isEmpty() && sql.contains(rechaza)) {
-            errors().Replace({db::Error{1, QStringLiteral("ORA-00001: fila rechazada")}});
-            throw RuntimeError(1, QStringLiteral("ORA-00001: fila rechazada"));
-        }
-        QString propia = sql;
-        if (sql.startsWith(QLatin1String("SAVEPOINT ")))
-            propia = QStringLiteral("SAVE TRANSACTION ") + sql.mid(10);
-        else if (sql.startsWith(QLatin1String("ROLLBACK TO SAVEPOINT ")))
-            propia = QStringLiteral("ROLLBACK TRANSACTION ") + sql.mid(22);
-        enDatos([&] { m_datos.Execute(propia, filas); });
-    }
-    void BeginTrans() override
-    {
-        recibido << QStringLiteral("[BeginTrans]");
-        enDatos([&] { m_datos.BeginTrans(); });
-    }
-    void CommitTrans() override
-    {
-        recibido << QStringLiteral("[CommitTrans]");
-        enDatos([&] { m_datos.CommitTrans(); });
-    }
-    void RollbackTrans() override
-    {
-        recibido << QStringLiteral("[RollbackTrans]");
-        enDatos([&] { m_datos.RollbackTrans(); });
-    }
-
-protected:
-    std::unique_ptr<db::RowSet> openRows(const QString& source) override
-    {
-        leido << source;
-        QString propia = source;
-        for (const char* limite : {" AND ROWNUM <= 1", " WHERE ROWNUM <= 1"})
-            propia.remove(QLatin1String(limite));
-        propia.remove(QStringLiteral(" FROM DUAL"));
-        std::unique_ptr<db::RowSet> filas;
-        enDatos([&] { filas = m_datos.openRows(propia); });
-        return filas;
-    }
-
-private:
-    template <class F>
-    void enDatos(F&& f)
-    {
-        try {
-            f();
-        } catch (const RuntimeError&) {
-            std::vector<db::Error> copia;
-            for (int i = 0; i < m_datos.errors().Count(); ++i)
-                copia.push_back(m_datos.errors().Item(i));
-            errors().Replace(std::move(copia));
-            throw;
-        }
-    }
-
-    Datos m_datos;
-};
 
 // The test database, with ObjDB() on the stand-in of an Oracle server as a
 // host's start-up leaves it.
@@ -115,17 +28,12 @@ struct EnOracle {
     TestDatabase base{QString::fromLatin1(kBaseStock) + QStringLiteral(R"(
 INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('  OC', '000100000003X');
 )")};
-    ServidorOracle* servidor = nullptr;
+    ServidorOracle* servidor = ServidorOracle::instalaEnObjDB();
     FormularioComprobante f;
     ClsCmnCptes cls;
 
     EnOracle()
     {
-        const QString cadena = ObjDB().gConnString;
-        auto s = std::make_unique<ServidorOracle>(cadena);
-        servidor = s.get();
-        ObjDB().setConnection(std::move(s));
-        ObjDB().gConnString = kOracle;
         LineaArticulo(f.articulos, "ART001", "3");
         LineaArticulo(f.articulos, "PROD", "1");
     }
@@ -147,18 +55,20 @@ INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('  OC', '000100000003X');
     }
 };
 
-// Nothing of SQL Server's transaction statements reaches the server: every
-// statement is the Oracle rewrite of itself, every read too.
+// Nothing of SQL Server's dialect reaches the server: every statement is the
+// Oracle rewrite of itself, every read too.
 void EnFormaOracle(const ServidorOracle& s)
 {
     for (const QString& sql : s.recibido) {
         if (sql.startsWith(u'['))
             continue;
-        EXPECT_FALSE(sql.contains(QLatin1String("TRANSACTION"), Qt::CaseInsensitive)) << sql.toStdString();
+        EXPECT_EQ(RestosDeSqlServer(sql), QStringList()) << sql.toStdString();
         EXPECT_EQ(ObjDB().ORACLE_Dicc(sql).toStdString(), sql.toStdString());
     }
-    for (const QString& sql : s.leido)
+    for (const QString& sql : s.leido) {
+        EXPECT_EQ(RestosDeSqlServer(sql), QStringList()) << sql.toStdString();
         EXPECT_EQ(ObjDB().ORACLE_Dicc(sql).toStdString(), sql.toStdString());
+    }
 }
 
 const char* const kDirecto = "[BeginTrans]/SAVEPOINT ACTUALIZASTOCK/UPDATE C_MV_CPTE/INSERT INTO/INSERT INTO/"

@@ -212,6 +212,33 @@ TEST(DescargaInsumos, AnAccountingTalonarioGetsOneControlRowPerVoucher)
     }
 }
 
+// Two vouchers of an accounting PE talonario, one after the other: each
+// number handed out has its own control row, in either mode.
+TEST(DescargaInsumos, EachVoucherOfAnAccountingTalonarioWritesItsOwnControlRow)
+{
+    for (const bool lote : {false, true}) {
+        Descarga d;
+        d.base.execute(QStringLiteral("UPDATE V_TA_CPTE SET SISTEMA = 'Contable' WHERE CODIGO = '  PE';"));
+        LineaArticulo(d.f.articulos, "PROD", "1");
+        for (const char* id : {"000100000021X", "000100000022X"}) {
+            ArgumentosStock a;
+            a.GeneraSentenciaSQL = lote;
+            d.cls.ActualizaStock(d.f.articulos, QStringLiteral("FC"), QString::fromLatin1(id), QStringLiteral("0"),
+                                 QStringLiteral("10/12/2024"), a);
+            ASSERT_FALSE(a.HayError) << lote << id;
+            bool fallo = false;
+            std::int32_t nro = 0;
+            EjecutaTransaccion(a.SQLTemp.split(u'\r'), fallo, nro, false);
+            EXPECT_FALSE(fallo) << lote << id;
+        }
+        EXPECT_EQ(ValorDe("SELECT group_concat(TC || SUCURSAL || NUMERO || LETRA, ';') FROM "
+                          "(SELECT * FROM V_MV_CTROL_CPTE ORDER BY NUMERO)"),
+                  QStringLiteral("  PE000100000001X;  PE000100000002X"))
+            << lote;
+        EXPECT_EQ(FilasStock("PE", "000100000002X").size(), 2) << lote;
+    }
+}
+
 // Batches built one after the other and run later, in any order or never:
 // each voucher's inputs go out under a PE number of its own, claimed while
 // its batch was built; a batch never run leaves its number unused.
@@ -344,6 +371,41 @@ INSERT INTO TA_Comprobantes (CODIGO, TALONARIO, SISTEMA, ES, Letras, Modificanum
         EXPECT_EQ(ValesPE(), c.vales) << c.modo;
         EXPECT_EQ(ValorDe("SELECT X_ULTIMO_NRO FROM TA_Comprobantes WHERE CODIGO = '  PE'"), c.siguiente) << c.modo;
         EXPECT_EQ(ValorDe("SELECT COUNT(*) FROM V_TA_CPTE WHERE CODIGO = '  PE'"), "0") << c.modo;
+    }
+}
+
+// The shared table holds PE talonarios of other systems too, a lower one
+// first: the voucher is numbered, locked and recorded in system STOCK's
+// talonario alone, in either mode, and the other system's is left as it was.
+TEST(DescargaInsumos, TheSharedTableNumbersFromTheStockSystemsTalonarioAlone)
+{
+    for (const bool lote : {false, true}) {
+        Descarga d;
+        d.base.execute(QStringLiteral(R"(
+DELETE FROM V_TA_CPTE WHERE CODIGO = '  PE';
+INSERT INTO TA_Comprobantes (CODIGO, TALONARIO, SISTEMA, ES, Letras, Modificanumeracion,
+                             X_SUC_DEFAULT, X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO) VALUES
+  ('  PE', 1, 'VENTAS', 'S', 'X', 'NO', 1, 1, 99999999, 50),
+  ('  PE', 2, 'STOCK', 'S', 'X', 'NO', 1, 1, 99999999, 7);
+)"));
+        LineaArticulo(d.f.articulos, "PROD", "1");
+        ScopedPrompts prompts;
+        ArgumentosStock a;
+        a.GeneraSentenciaSQL = lote;
+        a = d.actualiza(a);
+        ASSERT_FALSE(a.HayError) << lote << ": " << prompts.messages().join(u'/').toStdString();
+        if (lote) {
+            bool fallo = false;
+            std::int32_t nro = 0;
+            EjecutaTransaccion(a.SQLTemp.split(u'\r'), fallo, nro, false);
+            EXPECT_FALSE(fallo) << lote;
+        }
+        EXPECT_EQ(FilasStock("PE", "000100000007X").size(), 2) << lote;
+        EXPECT_EQ(ValorDe("SELECT group_concat(SISTEMA || ':' || X_ULTIMO_NRO, ' ') FROM "
+                          "(SELECT * FROM TA_Comprobantes WHERE CODIGO = '  PE' ORDER BY TALONARIO)"),
+                  "VENTAS:50 STOCK:8")
+            << lote;
+        EXPECT_EQ(d.siguientePE(), "000100000050X") << "a caller that names no system reads any system's";
     }
 }
 
