@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -51,63 +52,25 @@ bool followedBy(const std::vector<SqlText::Word>& words, std::size_t k, const ch
     return k + 1 < words.size() && sameWord(words[k + 1], next);
 }
 
-// Oracle has no TOP: the first "TOP n" becomes a ROWNUM limit. ROWNUM is
-// numbered before ordering, grouping and DISTINCT, and an "AND" appended to a
-// WHERE that holds a top-level OR binds to its last term only; such a
-// statement is limited from outside, as a subquery, so that the limit applies
-// to the rows the statement returns.
-QString limitRows(const QString& text)
-{
-    const std::vector<SqlText::Word> words = SqlText::words(text);
-    std::size_t top = 0;
-    while (top < words.size()
-           && !(sameWord(words[top], "TOP") && words[top].start + 3 < text.size() && text.at(words[top].start + 3) == u' '))
-        ++top;
-    if (top == words.size())
-        return text;
-
-    const qsizetype p = words[top].start;
-    const QString head = text.left(p);
-    const QString after = SqlText::trimBlanks(text.mid(p + 3));
-    const qsizetype blank = after.indexOf(u' ');
-    if (blank < 0)
-        throw RuntimeError::invalidCall(QStringLiteral("TOP sin sentencia"));
-    const QString count = after.left(blank);
-    const QString body = after.mid(blank + 1);
-
-    bool fromOutside = false;
-    bool whereAtTop = false;
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        const SqlText::Word& w = words[k];
-        if ((sameWord(w, "ORDER") || sameWord(w, "GROUP")) && followedBy(words, k, "BY"))
-            fromOutside = true;
-        else if (sameWord(w, "DISTINCT") && w.start < p)
-            fromOutside = true;
-        else if (w.depth == 0 && sameWord(w, "OR"))
-            fromOutside = true;
-        else if (w.depth == 0 && sameWord(w, "WHERE"))
-            whereAtTop = true;
-    }
-    if (fromOutside)
-        return QStringLiteral("SELECT * FROM (") + head + SqlText::trimBlanks(body) + QStringLiteral(") WHERE ROWNUM <= ")
-               + count;
-    const QString limit = (whereAtTop ? QStringLiteral(" AND ROWNUM <= ") : QStringLiteral(" WHERE ROWNUM <= ")) + count;
-    return head + u' ' + body + u' ' + limit;
-}
-
-// SQL Server's functions that Oracle knows under another name or form,
-// rewritten over the statement's tokens so that nothing inside a literal or
-// a quoted name is touched:
-//   SUBSTRING(s, p, n)   -> SUBSTR(s, p, n)
-//   ISNULL(a, b)         -> NVL(a, b)
-//   CONVERT(INT, x)      -> TRUNC(TO_NUMBER(x))  (SQL Server cuts toward zero)
-//   CONVERT(VARCHAR, x)  -> TO_CHAR(x)           (and the other text types)
-// A CONVERT to another type, or with a style, is left as it came.
+// SQL Server's forms that Oracle writes another way, rewritten over the
+// statement's tokens so that nothing inside a literal or a quoted name is
+// touched:
+//   SELECT [DISTINCT] TOP n ...  -> a ROWNUM limit (below), every one of them,
+//                                   a subquery's too
+//   SUBSTRING(s, p, n)           -> SUBSTR(s, p, n)
+//   ISNULL(a, b)                 -> NVL(a, b)
+//   CONVERT(INT, x)              -> TRUNC(TO_NUMBER(x))  (SQL Server cuts toward zero)
+//   CONVERT(VARCHAR, x)          -> TO_CHAR(x)           (and the other text types)
+//   CONVERT(VARCHAR, d, 103)     -> TO_CHAR(d, 'DD/MM/YYYY')  (the date styles below)
+//   FROM (SELECT ...) AS name    -> FROM (SELECT ...) name    (Oracle takes no AS
+//   FROM table AS name           -> FROM table name            before a table's name)
+// A CONVERT to another type, or with another style, is left as it came.
 class OracleFunctions {
 public:
-    explicit OracleFunctions(const QString& text) : m_tokens(db::tokenizeSql(text))
+    explicit OracleFunctions(const QString& text) : m_text(text), m_tokens(db::tokenizeSql(text))
     {
         m_match.assign(m_tokens.size(), -1);
+        m_drop.assign(m_tokens.size(), false);
         std::vector<int> open;
         for (std::size_t i = 0; i < m_tokens.size(); ++i) {
             if (m_tokens[i].isPunct(u"("))
@@ -117,12 +80,14 @@ public:
                 open.pop_back();
             }
         }
+        markTableAliases();
     }
 
     QString render() { return range(0, static_cast<int>(m_tokens.size())); }
 
 private:
     const db::SqlToken& at(int i) const { return m_tokens[static_cast<std::size_t>(i)]; }
+    int match(int i) const { return m_match[static_cast<std::size_t>(i)]; }
 
     int nextSignificant(int i, int b) const
     {
@@ -130,14 +95,55 @@ private:
             ++i;
         return i;
     }
+    int size() const { return static_cast<int>(m_tokens.size()); }
+    bool isName(int i) const
+    {
+        return i < size() && (at(i).kind == db::SqlToken::Kind::Word || at(i).kind == db::SqlToken::Kind::QuotedName);
+    }
+
+    // The AS between a table, or a SELECT in parentheses, and its name after
+    // FROM or JOIN, and the blanks after it: dropped as the text is rendered.
+    void markTableAliases()
+    {
+        for (int i = 0; i < size(); ++i) {
+            if (!at(i).isWord(u"FROM") && !at(i).isWord(u"JOIN"))
+                continue;
+            int k = nextSignificant(i + 1, size());
+            if (k < size() && at(k).isPunct(u"(") && match(k) >= 0) {
+                const int inner = nextSignificant(k + 1, match(k));
+                if (inner >= match(k) || !at(inner).isWord(u"SELECT"))
+                    continue;
+                k = match(k);
+            } else if (isName(k) && !at(k).isWord(u"SELECT")) {
+                while (k + 2 < size() && at(k + 1).isPunct(u".") && isName(k + 2))
+                    k += 2;
+            } else {
+                continue;
+            }
+            const int as = nextSignificant(k + 1, size());
+            if (as >= size() || !at(as).isWord(u"AS") || !isName(nextSignificant(as + 1, size())))
+                continue;
+            for (int d = as; d < nextSignificant(as + 1, size()); ++d)
+                m_drop[static_cast<std::size_t>(d)] = true;
+        }
+    }
 
     QString range(int a, int b)
     {
         QString out;
         for (int i = a; i < b; ++i) {
             const db::SqlToken& k = at(i);
+            if (m_drop[static_cast<std::size_t>(i)])
+                continue;
+            if (k.isWord(u"SELECT")) {
+                if (const std::optional<Limited> limited = limitRows(i, b)) {
+                    out += limited->text;
+                    i = limited->end - 1;
+                    continue;
+                }
+            }
             const int open = nextSignificant(i + 1, b);
-            const int close = open < b && at(open).isPunct(u"(") ? m_match[static_cast<std::size_t>(open)] : -1;
+            const int close = open < b && at(open).isPunct(u"(") ? match(open) : -1;
             if (k.kind != db::SqlToken::Kind::Word || close < 0 || close >= b) {
                 out += k.text;
                 continue;
@@ -157,21 +163,96 @@ private:
         return out;
     }
 
+    struct Limited {
+        QString text;
+        int end;  // the token after the query the limit applies to
+    };
+
+    // Oracle has no TOP: a "SELECT TOP n" (or "SELECT DISTINCT TOP n") at
+    // token `select` becomes a ROWNUM limit of its own query, which runs to
+    // the parenthesis that closes it, or to the end of the statement, a UNION
+    // or a FOR UPDATE. ROWNUM is numbered before ordering, grouping and
+    // DISTINCT, and an "AND" appended to a WHERE that holds an OR of its own
+    // binds to its last term only: such a query is limited from outside, as
+    // a subquery, so that the limit applies to the rows it returns.
+    std::optional<Limited> limitRows(int select, int b)
+    {
+        int top = nextSignificant(select + 1, b);
+        const bool distinct = top < b && at(top).isWord(u"DISTINCT");
+        if (top < b && (distinct || at(top).isWord(u"ALL")))
+            top = nextSignificant(top + 1, b);
+        if (top >= b || !at(top).isWord(u"TOP"))
+            return std::nullopt;
+        const int count = nextSignificant(top + 1, b);
+        if (count >= b)
+            throw RuntimeError::invalidCall(QStringLiteral("TOP sin sentencia"));
+        QString n;
+        int body = count + 1;
+        if (at(count).kind == db::SqlToken::Kind::Number) {
+            n = at(count).text.toString();
+        } else if (at(count).isPunct(u"(") && match(count) >= 0 && match(count) < b) {
+            n = range(count + 1, match(count)).trimmed();
+            body = match(count) + 1;
+        } else {
+            return std::nullopt;
+        }
+        const int first = nextSignificant(body, b);
+        if (first >= b)
+            throw RuntimeError::invalidCall(QStringLiteral("TOP sin sentencia"));
+
+        int end = first;
+        int last = first;  // the query's last significant token
+        bool fromOutside = distinct;
+        bool where = false;
+        while (end < b) {
+            const db::SqlToken& w = at(end);
+            if (w.isPunct(u"(") && match(end) >= 0) {
+                last = end = match(end);
+                ++end;
+                continue;
+            }
+            if (w.isPunct(u")") || w.isPunct(u";") || w.isWord(u"UNION") || w.isWord(u"INTERSECT")
+                || w.isWord(u"EXCEPT") || w.isWord(u"MINUS")
+                || (w.isWord(u"FOR") && nextSignificant(end + 1, b) < b && at(nextSignificant(end + 1, b)).isWord(u"UPDATE")))
+                break;
+            const int next = nextSignificant(end + 1, b);
+            if ((w.isWord(u"ORDER") || w.isWord(u"GROUP")) && next < b && at(next).isWord(u"BY"))
+                fromOutside = true;
+            else if (w.isWord(u"OR"))
+                fromOutside = true;
+            else if (w.isWord(u"WHERE"))
+                where = true;
+            if (w.significant())
+                last = end;
+            ++end;
+        }
+        const QString head = m_text.mid(at(select).start, at(top).start - at(select).start);
+        const QString rows = SqlText::trimBlanks(range(first, last + 1));
+        const qsizetype tailFrom = at(last).start + at(last).length;
+        const QString tail = m_text.mid(tailFrom, (end < size() ? at(end).start : m_text.size()) - tailFrom);
+        if (fromOutside)
+            return Limited{QStringLiteral("SELECT * FROM (") + head + rows + QStringLiteral(") WHERE ROWNUM <= ") + n + tail,
+                           end};
+        return Limited{head + u' ' + rows + (where ? QStringLiteral(" AND ROWNUM <= ") : QStringLiteral(" WHERE ROWNUM <= "))
+                           + n + tail,
+                       end};
+    }
+
     // CONVERT's arguments in [a, b): its Oracle form, or empty when it has none here.
     QString convert(int a, int b)
     {
         std::vector<std::pair<int, int>> args;
         int start = a;
         for (int i = a; i < b; ++i) {
-            if (at(i).isPunct(u"(") && m_match[static_cast<std::size_t>(i)] >= 0) {
-                i = m_match[static_cast<std::size_t>(i)];
+            if (at(i).isPunct(u"(") && match(i) >= 0) {
+                i = match(i);
             } else if (at(i).isPunct(u",")) {
                 args.emplace_back(start, i);
                 start = i + 1;
             }
         }
         args.emplace_back(start, b);
-        if (args.size() != 2)
+        if (args.size() != 2 && args.size() != 3)
             return {};
         const int type = nextSignificant(args[0].first, args[0].second);
         if (type >= args[0].second)
@@ -180,6 +261,16 @@ private:
         static const QSet<QString> texts = {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR"};
         const QString name = at(type).text.toString().toUpper();
         const QString expression = range(args[1].first, args[1].second).trimmed();
+        if (args.size() == 3) {
+            const int style = nextSignificant(args[2].first, args[2].second);
+            const QString format = style < args[2].second && at(style).kind == db::SqlToken::Kind::Number
+                                           && nextSignificant(style + 1, args[2].second) == args[2].second
+                                       ? dateStyle(at(style).text.toInt())
+                                       : QString();
+            if (!texts.contains(name) || format.isEmpty())
+                return {};
+            return QStringLiteral("TO_CHAR(") + expression + QStringLiteral(",'") + format + QStringLiteral("')");
+        }
         if (integers.contains(name) && nextSignificant(type + 1, args[0].second) == args[0].second)
             return QStringLiteral("TRUNC(TO_NUMBER(") + expression + QStringLiteral("))");
         if (texts.contains(name))
@@ -187,8 +278,30 @@ private:
         return {};
     }
 
+    // The text of a date in one of SQL Server's styles, as Oracle's format.
+    // Only the styles from 100 on, which are a date's alone (the ones below
+    // also style numbers and amounts).
+    static QString dateStyle(int style)
+    {
+        switch (style) {
+        case 101: return QStringLiteral("MM/DD/YYYY");
+        case 102: return QStringLiteral("YYYY.MM.DD");
+        case 103: return QStringLiteral("DD/MM/YYYY");
+        case 104: return QStringLiteral("DD.MM.YYYY");
+        case 105: return QStringLiteral("DD-MM-YYYY");
+        case 108: return QStringLiteral("HH24:MI:SS");
+        case 110: return QStringLiteral("MM-DD-YYYY");
+        case 111: return QStringLiteral("YYYY/MM/DD");
+        case 112: return QStringLiteral("YYYYMMDD");
+        case 120: return QStringLiteral("YYYY-MM-DD HH24:MI:SS");
+        default: return {};
+        }
+    }
+
+    const QString& m_text;
     std::vector<db::SqlToken> m_tokens;
     std::vector<int> m_match;
+    std::vector<bool> m_drop;
 };
 
 // Oracle keeps no empty text: the literal '' is NULL there, and a
@@ -411,7 +524,6 @@ QString OracleDialect::rewrite(const QString& statement, bool oracleConnection)
     if (KumozenUtilidades().CuentaPalabras(statement) <= 1)
         return text == QLatin1String("LEN") ? QStringLiteral("LENGTH") : text;
 
-    text = limitRows(text);
     text = emptyTextComparisons(OracleFunctions(text).render());
     for (const char* form : kLengthForms)
         text = SqlText::replaceInCode(text, QLatin1String(form), QStringLiteral(" LENGTH("));

@@ -15,12 +15,13 @@ class Connection;
 class OracleDialect {
 public:
     // The statement for an Oracle connection: upper case outside literals,
-    // the first TOP n as a ROWNUM limit, SUBSTRING as SUBSTR, ISNULL as NVL,
-    // CONVERT to a whole number or a text as Oracle's own conversions, a
-    // condition comparing with the empty text ('' is NULL on Oracle) as a
-    // test of the length without trailing blanks, LEN as LENGTH, bracketed
-    // names as quoted names, and the date columns of the WHERE part compared
-    // by day.
+    // every TOP n (a subquery's too) as a ROWNUM limit of its own query,
+    // SUBSTRING as SUBSTR, ISNULL as NVL, CONVERT to a whole number, a text
+    // or a date's text in a style as Oracle's own conversions, no AS before
+    // the name of a table or of a SELECT in parentheses, a condition
+    // comparing with the empty text ('' is NULL on Oracle) as a test of the
+    // length without trailing blanks, LEN as LENGTH, bracketed names as
+    // quoted names, and the date columns of the WHERE part compared by day.
     // On any other connection only the upper case is applied.
     static QString rewrite(const QString& statement, bool oracleConnection);
 

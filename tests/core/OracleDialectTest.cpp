@@ -96,9 +96,24 @@ TEST(OracleRewrite, RowLimitLimitsTheRowsTheStatementReturns)
         {"WHERE only inside a subquery",
          "SELECT TOP 1 * FROM (SELECT * FROM T WHERE A = 1) X",
          "SELECT  * FROM (SELECT * FROM T WHERE A = 1) X WHERE ROWNUM <= 1"},
-        {"only the first TOP is rewritten",
+        {"every TOP, a subquery's too, limits its own query",
          "SELECT A FROM (SELECT TOP 15 * FROM T WHERE ID NOT IN (SELECT TOP 0 ID FROM T) ) P WHERE X = 1",
-         "SELECT A FROM (SELECT  * FROM T WHERE ID NOT IN (SELECT TOP 0 ID FROM T) ) P WHERE X = 1 AND ROWNUM <= 15"},
+         "SELECT A FROM (SELECT  * FROM T WHERE ID NOT IN (SELECT ID FROM T WHERE ROWNUM <= 0) AND ROWNUM <= 15 ) P "
+         "WHERE X = 1"},
+        {"the grid's page: the skipped keys and the page's rows each taken in their order",
+         "SELECT  [A], id  FROM (SELECT TOP 5 *  FROM T WHERE id NOT IN (SELECT TOP 10 id FROM T where B = 1 "
+         "Order by id ) and B = 1 Order by id ) AS Paginacion where B = 1 Order by Paginacion.id ",
+         "SELECT  \"A\", ID  FROM (SELECT * FROM (SELECT *  FROM T WHERE ID NOT IN (SELECT * FROM (SELECT ID FROM T "
+         "WHERE B = 1 ORDER BY ID) WHERE ROWNUM <= 10 ) AND B = 1 ORDER BY ID) WHERE ROWNUM <= 5 ) PAGINACION WHERE "
+         "B = 1 ORDER BY PAGINACION.ID"},
+        {"a count in parentheses", "SELECT TOP (3) A FROM T", "SELECT  A FROM T WHERE ROWNUM <= 3"},
+        {"an ORDER BY of the statement leaves a subquery's limit in it",
+         "SELECT A FROM T WHERE ID IN (SELECT TOP 2 ID FROM U) ORDER BY A",
+         "SELECT A FROM T WHERE ID IN (SELECT ID FROM U WHERE ROWNUM <= 2) ORDER BY A"},
+        {"only the SELECT of an INSERT is limited", "INSERT INTO X (A) SELECT TOP 1 A FROM T ORDER BY A",
+         "INSERT INTO X (A) SELECT * FROM (SELECT A FROM T ORDER BY A) WHERE ROWNUM <= 1"},
+        {"the limit goes before FOR UPDATE", "SELECT TOP 1 A FROM T WHERE B = 1 FOR UPDATE",
+         "SELECT  A FROM T WHERE B = 1 AND ROWNUM <= 1 FOR UPDATE"},
         {"TOP inside a literal or a longer name is no row limit",
          "select desktop from t where d = 'laptop 5'", "SELECT DESKTOP FROM T WHERE D = 'laptop 5'"},
     });
@@ -143,10 +158,27 @@ TEST(OracleRewrite, SqlServersFunctionsTakeOraclesForm)
          "SELECT  TRUNC(TO_NUMBER(NUMERO)) AS NUMERO FROM T WHERE ROWNUM <= 1"},
         {"CONVERT to a text", "SELECT CONVERT(NVARCHAR(4000),A), convert(varchar, isnull(b,0)) FROM T",
          "SELECT TO_CHAR(A), TO_CHAR(NVL(B,0)) FROM T"},
-        {"CONVERT with a style or to another type is left", "SELECT CONVERT(VARCHAR,F,103), CONVERT(DATETIME,G) FROM T",
-         "SELECT CONVERT(VARCHAR,F,103), CONVERT(DATETIME,G) FROM T"},
+        {"a date's text in a style", "SELECT CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], convert(varchar, f, 112) FROM T",
+         "SELECT TO_CHAR(\"FECHA\",'DD/MM/YYYY') AS \"FECHA\", TO_CHAR(F,'YYYYMMDD') FROM T"},
+        {"CONVERT with a style of numbers or to another type is left",
+         "SELECT CONVERT(VARCHAR,F,1), CONVERT(DATETIME,G) FROM T",
+         "SELECT CONVERT(VARCHAR,F,1), CONVERT(DATETIME,G) FROM T"},
         {"names that are no call, and literals, are left", "SELECT ISNULL, 'substring(a,1,1)' FROM SUBSTRING_T",
          "SELECT ISNULL, 'substring(a,1,1)' FROM SUBSTRING_T"},
+    });
+}
+
+// Oracle names a table or a SELECT in parentheses without AS; a column's
+// name keeps it.
+TEST(OracleRewrite, ATablesNameTakesNoAs)
+{
+    expectRewrites({
+        {"a SELECT in parentheses", "SELECT COUNT(*) FROM (SELECT A FROM T) AS Conteo",
+         "SELECT COUNT(*) FROM (SELECT A FROM T) CONTEO"},
+        {"tables, and the columns' names beside them",
+         "SELECT Y.A AS B, (SELECT MAX(C) FROM U AS X) AS M FROM dbo.T AS Y INNER JOIN [V W] AS Z ON Y.A = Z.A",
+         "SELECT Y.A AS B, (SELECT MAX(C) FROM U X) AS M FROM DBO.T Y INNER JOIN \"V W\" Z ON Y.A = Z.A"},
+        {"a name without AS is left", "SELECT * FROM (SELECT A FROM T) P, U", "SELECT * FROM (SELECT A FROM T) P, U"},
     });
 }
 

@@ -3,6 +3,8 @@
 #include "core/DB_Dll.h"
 #include "platform/RuntimeError.h"
 #include "platform/SqlText.h"
+#include "platform/db/Literals.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/SqliteBackend.h"
@@ -38,6 +40,32 @@ void oracleTrunc(sqlite3_context* c, int, sqlite3_value** v)
         sqlite3_result_int64(c, static_cast<sqlite3_int64>(std::trunc(sqlite3_value_double(v[0]))));
 }
 
+// TO_CHAR(x): the text of x. TO_CHAR(d, format): the date d, stored as the
+// layer writes it, in Oracle's format (DD, MM, YYYY, HH24, MI, SS).
+void oracleToChar(sqlite3_context* c, int n, sqlite3_value** v)
+{
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) {
+        sqlite3_result_null(c);
+        return;
+    }
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v[0])));
+    QString salida = texto;
+    if (n == 2) {
+        const std::optional<QDateTime> fecha = db::parseDateTime(texto);
+        if (!fecha) {
+            sqlite3_result_error(c, "ORA-01722: invalid number", -1);
+            return;
+        }
+        QString formato = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v[1])));
+        formato.replace(QStringLiteral("HH24"), QStringLiteral("HH")).replace(QStringLiteral("MI"), QStringLiteral("mm"));
+        formato.replace(QStringLiteral("SS"), QStringLiteral("ss")).replace(QStringLiteral("DD"), QStringLiteral("dd"));
+        formato.replace(QStringLiteral("YYYY"), QStringLiteral("yyyy"));
+        salida = fecha->toString(formato);
+    }
+    const QByteArray utf8 = salida.toUtf8();
+    sqlite3_result_text(c, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
 // Oracle keeps no empty text: its literal '' is NULL.
 QString vaciosComoNulos(const QString& sql)
 {
@@ -46,6 +74,58 @@ QString vaciosComoNulos(const QString& sql)
         const bool vacio = k.kind == db::SqlToken::Kind::String
                            && (k.text == QStringView(u"''") || k.text == QStringView(u"N''"));
         out += vacio ? QStringLiteral("NULL") : k.text.toString();
+    }
+    return out;
+}
+
+// Oracle's ROWNUM limits as SQLite's LIMIT: "WHERE ROWNUM <= n" or
+// "AND ROWNUM <= n" that ends its query becomes "LIMIT n". Oracle numbers the
+// rows as the WHERE finds them, before ordering, grouping or DISTINCT, and an
+// AND binds tighter than an OR: a limit in such a query, or one that does not
+// end its query, limits other rows than a LIMIT would, and is refused
+// (`motivo` says why).
+QString limitesComoSqlite(const QString& sql, QString& motivo)
+{
+    const std::vector<db::SqlToken> t = db::tokenizeSql(sql);
+    std::vector<int> sig;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i].significant())
+            sig.push_back(static_cast<int>(i));
+    const int n = static_cast<int>(sig.size());
+    const auto at = [&](int k) -> const db::SqlToken& { return t[static_cast<std::size_t>(sig[static_cast<std::size_t>(k)])]; };
+    QString out = sql;
+    for (int k = n - 1; k >= 3; --k) {
+        if (!at(k - 2).isWord(u"ROWNUM") || !at(k - 1).isPunct(u"<=") || at(k).kind != db::SqlToken::Kind::Number
+            || !(at(k - 3).isWord(u"WHERE") || at(k - 3).isWord(u"AND")))
+            continue;
+        if (k + 1 < n && !at(k + 1).isPunct(u")")) {
+            motivo = QStringLiteral("ROWNUM no termina su consulta");
+            return {};
+        }
+        // The query the limit is in: from the parenthesis that opens it.
+        int depth = 0;
+        int inicio = k - 3;
+        for (; inicio > 0; --inicio) {
+            if (at(inicio - 1).isPunct(u")"))
+                ++depth;
+            else if (at(inicio - 1).isPunct(u"(") && depth-- == 0)
+                break;
+        }
+        depth = 0;
+        for (int j = inicio; j < k - 3; ++j) {
+            if (at(j).isPunct(u"("))
+                ++depth;
+            else if (at(j).isPunct(u")"))
+                --depth;
+            else if (depth == 0
+                     && (((at(j).isWord(u"ORDER") || at(j).isWord(u"GROUP")) && at(j + 1).isWord(u"BY"))
+                         || at(j).isWord(u"DISTINCT") || at(j).isWord(u"OR")))
+                motivo = QStringLiteral("ROWNUM con ") + at(j).text.toString().toUpper();
+        }
+        if (!motivo.isEmpty())
+            return {};
+        const qsizetype desde = at(k - 3).start;
+        out.replace(desde, at(k).start + at(k).length - desde, QStringLiteral("LIMIT ") + at(k).text.toString());
     }
     return out;
 }
@@ -84,6 +164,8 @@ ServidorOracle::ServidorOracle(const QString& cadenaDatos) : m_datos(std::make_u
     registra("NVL", 2, oracleNvl);
     registra("TO_NUMBER", 1, oracleToNumber);
     registra("TRUNC", 1, oracleTrunc);
+    registra("TO_CHAR", 1, oracleToChar);
+    registra("TO_CHAR", 2, oracleToChar);
     setConnectionString(kCadena);
 }
 
@@ -136,13 +218,25 @@ std::unique_ptr<db::RowSet> ServidorOracle::openRows(const QString& source)
     leido << source;
     todo << QStringLiteral("[lee] ") + source;
     QString propia = vaciosComoNulos(source);
-    for (const char* limite : {" AND ROWNUM <= 1", " WHERE ROWNUM <= 1"})
-        propia = SqlText::replaceInCode(propia, QLatin1String(limite), QString());
     propia = SqlText::replaceInCode(propia, QStringLiteral(" FROM DUAL"), QString());
     propia = SqlText::replaceInCode(propia, QStringLiteral(" FOR UPDATE"), QString());
+    QString motivo;
+    propia = limitesComoSqlite(propia, motivo);
+    if (!motivo.isEmpty()) {
+        malLimitadas << motivo + QStringLiteral(": ") + source;
+        errors().Replace({db::Error{907, QStringLiteral("ORA-00907: ") + motivo}});
+        throw RuntimeError(907, QStringLiteral("ORA-00907: ") + motivo);
+    }
     std::unique_ptr<db::RowSet> filas;
     enDatos([&] { filas = m_datos->openRows(propia); });
     return filas;
+}
+
+std::unique_ptr<db::Recordset> ServidorOracle::OpenSchema(int schemaKind, const QVariantList& restrictions)
+{
+    std::unique_ptr<db::Recordset> lista;
+    enDatos([&] { lista = m_datos->OpenSchema(schemaKind, restrictions); });
+    return lista;
 }
 
 template <class F>
@@ -197,6 +291,23 @@ QStringList RestosDeSqlServer(const QString& sql)
                 anota(QStringLiteral("IF EXISTS"));
             if (palabra == u"WITH" && llamada)
                 anota(QStringLiteral("WITH (...)"));
+            if ((palabra == u"FROM" || palabra == u"JOIN") && sigue) {
+                // The table's name, or the SELECT in parentheses, and what follows it.
+                std::size_t fin = k + 1;
+                if (sigue->isPunct(u"(")) {
+                    int nivel = 0;
+                    for (; fin < significativos.size(); ++fin) {
+                        nivel += at(fin)->isPunct(u"(") ? 1 : at(fin)->isPunct(u")") ? -1 : 0;
+                        if (nivel == 0)
+                            break;
+                    }
+                } else {
+                    while (at(fin + 1) && at(fin + 1)->isPunct(u".") && at(fin + 2))
+                        fin += 2;
+                }
+                if (at(fin + 1) && at(fin + 1)->isWord(u"AS"))
+                    anota(QStringLiteral("AS de tabla"));
+            }
         } else if (w.kind == Kind::QuotedName && w.text.startsWith(u'[')) {
             anota(QStringLiteral("[nombre]"));
         } else if (w.isPunct(u"+")
