@@ -8,6 +8,7 @@
 #include "tests/support/QtPrinting.h"
 #include "tests/support/RecordingConnection.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/ServidorOracle.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -645,4 +646,103 @@ TEST(VrDbGridTest, ARefusedQueryChangesNothing)
     EXPECT_EQ(prompts.shown().at(0).title, "Aviso al Usuario");
     EXPECT_EQ(host.column(11), QStringList({"100", "101", "102", "103", "104"}));
     EXPECT_EQ(host.loads, QList<int>({1}));
+}
+
+// The grid on an Oracle server: every statement of its road (the probe, the
+// count, pages chosen from the list and turned, an order by a column,
+// searches, a choice of columns with a date among them) reaches the server in
+// Oracle's form, each row limit where Oracle applies it as meant, and every
+// page holds the rows, in their order, that the same road shows on the
+// embedded database.
+TEST(VrDbGridTest, OnOracleEveryPageHoldsWhatItHoldsOnTheEmbeddedDatabase)
+{
+    QString fixture = QStringLiteral("CREATE TABLE Entradas (Articulo TEXT COLLATE NOCASE, Lote TEXT COLLATE NOCASE, "
+                                     "Cantidad NUMERIC, Fecha DATETIME, id INTEGER PRIMARY KEY);\n");
+    for (int i = 0; i < 18; ++i)
+        fixture += QStringLiteral("INSERT INTO Entradas VALUES ('ART%1', 'L%2', %3, '2024-12-%4T08:30:00', %5);\n")
+                       .arg(i % 4)
+                       .arg(i % 5)
+                       .arg(i)
+                       .arg(1 + i % 9, 2, 10, QLatin1Char('0'))
+                       .arg(100 + (i * 7) % 18);
+
+    const auto camino = [&](bool oracle) {
+        ScopedPrompts prompts;
+        Host host(fixture);
+        ServidorOracle* servidor = oracle ? ServidorOracle::instalaEnObjDB() : nullptr;
+        VrDbGrid& g = host.grid;
+        g.setSql(QStringLiteral("SELECT Articulo, Lote, Cantidad as Transferir, Fecha, id FROM Entradas where "
+                                "Cantidad > 0"));
+        g.setColumnas(true);
+        auto* columnas = g.findChild<QComboBox*>("CboFiltroCampo");
+        auto* texto = g.findChild<TextBox*>("txtBuscar");
+        QStringList visto;
+        const auto anota = [&](const char* paso) {
+            QStringList filas{host.label()};
+            for (int r = 0; r < g.MsFlexGrid->Rows(); ++r) {
+                QStringList celdas;
+                for (int c = 0; c < g.MsFlexGrid->Cols(); ++c)
+                    celdas << g.MsFlexGrid->TextMatrix(r, c);
+                // Oracle gives the names of the columns in upper case.
+                filas << (r == 0 ? celdas.join(u'|').toUpper() : celdas.join(u'|'));
+            }
+            visto << QString::fromLatin1(paso) + QStringLiteral(": ") + filas.join(QStringLiteral(" / "));
+        };
+
+        g.LoadVrDBGrid();
+        anota("first page");
+        g.cmdSiguiente_Click();
+        anota("next");
+        g.cmdUltimo_Click();
+        anota("last");
+        g.cmdAnterior_Click();
+        anota("previous");
+        g.findChild<QComboBox*>("cboPagSelect")->setCurrentIndex(1);
+        g.cboPagSelect_Click();
+        anota("page 2 from the list");
+
+        g.MsFlexGrid->setCol(2);
+        g.ImgOrdenDesc_Click();
+        anota("by lot, descending");
+        g.cmdSiguiente_Click();
+        anota("by lot, next");
+        g.ImgOrdenN_Click();
+
+        texto->setText(QStringLiteral("1"));
+        g.Buscar();
+        anota("'1' in any column");
+        columnas->setCurrentIndex(2);
+        texto->setText(QStringLiteral("l3"));
+        g.Buscar();
+        anota("and 'l3' in the lot");
+        g.Toolbar1_ButtonClick(QStringLiteral("ACTUALIZAR"));
+        anota("searches dropped");
+
+        prompts.onModal("FrmCampos", [&](QDialog& d) {
+            auto& frm = static_cast<FrmCampos&>(d);
+            frm.LstCampos()->item(3)->setSelected(true);
+            frm.LstCampos()->item(2)->setSelected(true);
+            frm.cmdAplicar_Click();
+            return int(QDialog::Accepted);
+        });
+        g.cmdColumnas_Click();
+        anota("the quantity and the date chosen");
+        g.cmdUltimo_Click();
+        anota("chosen, last page");
+
+        if (servidor) {
+            EXPECT_TRUE(servidor->malLimitadas.isEmpty()) << servidor->malLimitadas.join(u'\n').toStdString();
+            for (const QString& s : servidor->recibido + servidor->leido)
+                EXPECT_EQ(RestosDeSqlServer(s).join(QStringLiteral(", ")).toStdString(), "") << s.toStdString();
+            EXPECT_GE(servidor->leido.size(), 12);
+        }
+        EXPECT_EQ(prompts.shown().size(), 1u) << "the column chooser alone";
+        return visto;
+    };
+    const QStringList embebida = camino(false);
+    const QStringList oracle = camino(true);
+    ASSERT_EQ(oracle.size(), embebida.size());
+    for (qsizetype i = 0; i < oracle.size(); ++i)
+        EXPECT_EQ(oracle[i].toStdString(), embebida[i].toStdString());
+    EXPECT_TRUE(embebida[0].contains(QStringLiteral("|03/12/2024|"))) << embebida[0].toStdString();
 }
