@@ -1,9 +1,11 @@
-// The put-away program on an Oracle server: its start-up, Cargar and the
-// grid's pages, a line placed through the position dialog, Proponer with its
-// printed report, and a saved voucher reopened show what they show on the
-// embedded database, and nothing of SQL Server's dialect reaches the server.
+// The put-away program on an Oracle server: its start-up, the depots'
+// lookup, Cargar and the grid's pages, a line placed through the position
+// dialog, Proponer with its printed report, and a saved voucher reopened show
+// what they show on the embedded database, and nothing of SQL Server's
+// dialect reaches the server.
 #include "PantallaAsignacion.h"
 
+#include "lookup/Lib_FrmCons3.h"
 #include "platform/Prompts.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/QtPrinting.h"
@@ -14,9 +16,9 @@
 
 namespace {
 
-// The operator of the road: takes every dialog's proposal, agrees to what
-// the automatic proposal asks and has its report shown. Any other question
-// fails the test.
+// The operator of the road: takes the first row a lookup lists and every
+// dialog's proposal, agrees to what the automatic proposal asks and has its
+// report shown. Any other question fails the test.
 class Operador : public Prompts {
 public:
     Operador() : m_antes(&prompts()) { setPrompts(this); }
@@ -43,6 +45,14 @@ public:
     }
     int showModal(QDialog& d) override
     {
+        if (d.objectName() == u"Lib_FrmCons3") {
+            auto& consulta = static_cast<Lib_FrmCons3&>(d);
+            const ReportList& lista = *consulta.ListView1;
+            for (int fila = 1; fila <= lista.rowCount(); ++fila)
+                consultas << lista.cell(fila, 1) + u'|' + lista.cell(fila, 2);
+            QTest::keyClick(consulta.ListView1, Qt::Key_Return);
+            return d.result();
+        }
         if (d.objectName() == u"ReportPreview") {
             auto* vista = d.findChild<QPrintPreviewWidget*>();
             vista->updatePreview();
@@ -52,6 +62,7 @@ public:
         return acepta()(d);
     }
     QStringList reportes;
+    QStringList consultas;  // the rows of each lookup shown
 
 private:
     Prompts* m_antes;
@@ -74,6 +85,10 @@ QStringList camino(bool oracle)
         Operador operador;
         p.f->Form_Load();
         anota("start", p.encabezado() + QStringLiteral(" depot ") + p.campo("IdDeposito").text());
+        p.f->ControlActivo = &p.campo("IdDeposito");
+        p.f->CmdConsultar();
+        anota("the depots' lookup", operador.consultas.join(QStringLiteral(", ")) + QStringLiteral(" picked ")
+                                        + p.campo("IdDeposito").text());
         p.f->cmdFiltrar_Click();
         anota("Cargar", pagina());
         p.f->VrDbGrid1->cmdSiguiente_Click();
@@ -116,6 +131,7 @@ TEST(CaminosOracle, ThePutAwayRoadShowsWhatItShowsOnTheEmbeddedDatabase)
     ASSERT_EQ(oracle.size(), embebida.size());
     for (qsizetype i = 0; i < oracle.size(); ++i)
         EXPECT_EQ(oracle[i].toStdString(), embebida[i].toStdString());
+    EXPECT_EQ(embebida.value(1).toStdString(), "the depots' lookup: Deposito Central|   1 picked 1");
     EXPECT_TRUE(embebida.filter(QStringLiteral("the report: Asignacion de Posiciones - Comprobante TRP 0001-00000002-X"))
                     .size() == 1)
         << embebida.join(u'\n').toStdString();
