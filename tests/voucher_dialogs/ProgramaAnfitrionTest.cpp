@@ -286,8 +286,10 @@ QStringList Pares(const QString& sql)
 // A lot leaves as it came: a tab or a no-break space typed with it is part of
 // the lot at the receipt, in the balance, in the outgoing proposal and in the
 // issue's rows, and only blanks are trimmed. Two washers are received into the
-// northern depot and both issued with the proposal as it stands; nothing is
-// left under any lot, and no movement names a lot the receipt did not.
+// northern depot, their lots typed in the incoming request or written into the
+// line's lot cell by the host itself, and both issued with the proposal as it
+// stands; nothing is left under any lot, and no movement names a lot the
+// receipt did not.
 TEST(ProgramaAnfitrion, ALotLeavesAsItCameWithItsTabsAndNoBreakSpaces)
 {
     struct Caso {
@@ -302,49 +304,55 @@ TEST(ProgramaAnfitrion, ALotLeavesAsItCameWithItsTabsAndNoBreakSpaces)
         {"  \tL1 ", "\tL1"},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.tecleado.toStdString());
-        AvisosYLotes avisos;
-        EnElDemo demo(avisos);
-        const ClsCmnCptes reglas;
-        const QString deposito2 = QStringLiteral("2");
+        for (const bool pedido : {true, false}) {
+            SCOPED_TRACE(c.tecleado.toStdString() + (pedido ? " typed in the request" : " written into the cell"));
+            AvisosYLotes avisos;
+            EnElDemo demo(avisos);
+            const ClsCmnCptes reglas;
+            const QString deposito2 = QStringLiteral("2");
 
-        FlexGrid tareas, articulos, otros, totales;
-        reglas.InicializaGrids(&tareas, &articulos, &otros, nullptr, nullptr, nullptr, QStringLiteral("RMC"),
-                               &totales);
-        avisos.lotesPorUnidad = QStringList{c.tecleado, c.tecleado};
-        QString series, lotes;
-        reglas.PideSerieLote(QStringLiteral("ART002"), 2, {}, {}, series, lotes, false, true, false, deposito2);
-        EXPECT_EQ(lotes, u'|' + c.lote + u'|' + c.lote + u'|');
-        LineaDeArandelas(articulos, 1, QStringLiteral("2"), lotes, series);
-        ArgumentosStock recepcion;
-        recepcion.IdDeposito = deposito2;
-        reglas.ActualizaStock(articulos, QStringLiteral("RMC"), QStringLiteral("000200000078R"), QStringLiteral("0"),
-                              QStringLiteral("10/12/2024"), recepcion);
-        ASSERT_FALSE(recepcion.HayError);
-        EXPECT_EQ(reglas.ObtieneStock(QStringLiteral("ART002"), deposito2, c.tecleado), 2);
-        EXPECT_EQ(reglas.ObtieneStock(QStringLiteral("ART002"), deposito2, QStringLiteral("L1")),
-                  c.lote == "L1" ? 2 : 0);
+            FlexGrid tareas, articulos, otros, totales;
+            reglas.InicializaGrids(&tareas, &articulos, &otros, nullptr, nullptr, nullptr, QStringLiteral("RMC"),
+                                   &totales);
+            QString series, lotes = u'|' + c.tecleado + u'|' + c.tecleado + u'|';
+            if (pedido) {
+                avisos.lotesPorUnidad = QStringList{c.tecleado, c.tecleado};
+                reglas.PideSerieLote(QStringLiteral("ART002"), 2, {}, {}, series, lotes, false, true, false, deposito2);
+                EXPECT_EQ(lotes, u'|' + c.lote + u'|' + c.lote + u'|');
+            }
+            LineaDeArandelas(articulos, 1, QStringLiteral("2"), lotes, series);
+            ArgumentosStock recepcion;
+            recepcion.IdDeposito = deposito2;
+            reglas.ActualizaStock(articulos, QStringLiteral("RMC"), QStringLiteral("000200000078R"),
+                                  QStringLiteral("0"), QStringLiteral("10/12/2024"), recepcion);
+            ASSERT_FALSE(recepcion.HayError);
+            EXPECT_EQ(reglas.ObtieneStock(QStringLiteral("ART002"), deposito2, c.tecleado), 2);
+            EXPECT_EQ(reglas.ObtieneStock(QStringLiteral("ART002"), deposito2, QStringLiteral("L1")),
+                      c.lote == "L1" ? 2 : 0);
 
-        FlexGrid tareas2, salida, otros2, totales2;
-        reglas.InicializaGrids(&tareas2, &salida, &otros2, nullptr, nullptr, nullptr, QStringLiteral("RM"), &totales2);
-        double cantidad = 2;
-        QString deposito = deposito2;
-        QString lotesSalida, cantidadesSalida;
-        reglas.PideSerieLote_Salidas(salida, QStringLiteral("ART002"), QStringLiteral("ARANDELA PLANA"), cantidad, {},
-                                     {}, lotesSalida, cantidadesSalida, true, false, false, deposito, false);
-        EXPECT_EQ(lotesSalida, u'|' + c.lote + QStringLiteral("\u00FF|"));
-        EXPECT_EQ(cantidadesSalida, QStringLiteral("|2|"));
-        LineaDeArandelas(salida, 1, QStringLiteral("2"), lotesSalida, cantidadesSalida);
-        ArgumentosStock entrega;
-        entrega.IdDeposito = deposito2;
-        reglas.ActualizaStock(salida, QStringLiteral("RM"), QStringLiteral("000100000020R"), QStringLiteral("0"),
-                              QStringLiteral("11/12/2024"), entrega);
-        ASSERT_FALSE(entrega.HayError);
+            FlexGrid tareas2, salida, otros2, totales2;
+            reglas.InicializaGrids(&tareas2, &salida, &otros2, nullptr, nullptr, nullptr, QStringLiteral("RM"),
+                                   &totales2);
+            double cantidad = 2;
+            QString deposito = deposito2;
+            QString lotesSalida, cantidadesSalida;
+            reglas.PideSerieLote_Salidas(salida, QStringLiteral("ART002"), QStringLiteral("ARANDELA PLANA"), cantidad,
+                                         {}, {}, lotesSalida, cantidadesSalida, true, false, false, deposito, false);
+            EXPECT_EQ(lotesSalida, u'|' + c.lote + QStringLiteral("\u00FF|"));
+            EXPECT_EQ(cantidadesSalida, QStringLiteral("|2|"));
+            LineaDeArandelas(salida, 1, QStringLiteral("2"), lotesSalida, cantidadesSalida);
+            ArgumentosStock entrega;
+            entrega.IdDeposito = deposito2;
+            reglas.ActualizaStock(salida, QStringLiteral("RM"), QStringLiteral("000100000020R"), QStringLiteral("0"),
+                                  QStringLiteral("11/12/2024"), entrega);
+            ASSERT_FALSE(entrega.HayError);
 
-        EXPECT_EQ(reglas.ObtieneStock(QStringLiteral("ART002"), deposito2, c.lote), 0);
-        EXPECT_EQ(Pares("SELECT NroLote, Cantidad FROM STK_SERIES_Y_LOTES WHERE IdDeposito = '   2'"), QStringList{});
-        EXPECT_EQ(Pares("SELECT NroLote, SUM(Cantidad) FROM V_MV_STOCK WHERE IdDeposito = '   2' GROUP BY NroLote"),
-                  QStringList{c.lote.rightJustified(25) + QStringLiteral("=0")});
-        EXPECT_EQ(avisos.textos, QStringList{});
+            EXPECT_EQ(reglas.ObtieneStock(QStringLiteral("ART002"), deposito2, c.lote), 0);
+            EXPECT_EQ(Pares("SELECT NroLote, Cantidad FROM STK_SERIES_Y_LOTES WHERE IdDeposito = '   2'"),
+                      QStringList{});
+            EXPECT_EQ(Pares("SELECT NroLote, SUM(Cantidad) FROM V_MV_STOCK WHERE IdDeposito = '   2' GROUP BY NroLote"),
+                      QStringList{c.lote.rightJustified(25) + QStringLiteral("=0")});
+            EXPECT_EQ(avisos.textos, QStringList{});
+        }
     }
 }
