@@ -24,6 +24,8 @@ QString LoteSerie(QStringView texto)
 QString LoteSerie(QString&& texto)
 {
     const QStringView codigo = RecortaLoteSerie(texto);
+    if (codigo.isEmpty())
+        return {};
     const qsizetype inicio = codigo.data() - texto.constData();
     const qsizetype largo = codigo.size();
     texto.truncate(inicio + largo);

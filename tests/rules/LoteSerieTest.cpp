@@ -26,6 +26,7 @@ TEST(LoteSerie, OnlyBlanksAreTrimmedAndTheStockRowIsRightJustified)
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(LoteSerie(c.texto), c.lote) << c.texto.toStdString();
+        EXPECT_EQ(LoteSerie(QString(c.texto)), c.lote) << c.texto.toStdString() << ", trimmed in place";
         EXPECT_EQ(LoteSerieVacio(c.texto), c.lote.isEmpty()) << c.texto.toStdString();
         EXPECT_EQ(LoteSerieDeStock(c.texto), c.deStock) << c.texto.toStdString();
         // What is stored reads back as the code it was written from.
