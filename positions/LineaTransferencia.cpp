@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Value.h"
 #include "platform/kumozen/KumozenUtilidades.h"
+#include "rules/LoteSerie.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ QString deposito(const CabeceraTransferencia& c)
 
 QVariant lote(const LineaTransferencia& l)
 {
-    const QString lote = l.NroLote.trimmed();
+    const QString lote = LoteSerie(l.NroLote);
     return lote.isEmpty() ? lang::null() : QVariant(lote);
 }
 
@@ -90,7 +91,7 @@ QString condicionLote(DB_Dll& db, const LineaTransferencia& l)
 // reopening wrote it and with none once a save rewrote it.
 QString condicionLoteTrabajo(DB_Dll& db, const LineaTransferencia& l)
 {
-    return QStringLiteral(" ISNULL(NROLOTE,'')=") + texto(db, l.NroLote.trimmed());
+    return QStringLiteral(" ISNULL(NROLOTE,'')=") + texto(db, LoteSerie(l.NroLote));
 }
 
 // The positioned movements of a reopened line: its voucher's, with its
@@ -233,7 +234,7 @@ QString SentenciaRestanteLinea(DB_Dll& db, const CabeceraTransferencia& cabecera
     return QStringLiteral("SELECT SUM(Cantidad) AS Cantidad FROM Stk_Dravelo_Sin_Asignar WHERE iddeposito=")
            + texto(db, deposito(cabecera)) + QStringLiteral(" AND IdArticulo=") + texto(db, articulo(linea.IdArticulo))
            + QStringLiteral(" AND idUnidadARTICULO=") + texto(db, unidad(linea.IdUnidad))
-           + QStringLiteral(" AND ISNULL(NroLote,'')=") + texto(db, linea.NroLote.trimmed());
+           + QStringLiteral(" AND ISNULL(NroLote,'')=") + texto(db, LoteSerie(linea.NroLote));
 }
 
 QString SentenciaRepartoGuardado(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea)

@@ -2,6 +2,7 @@
 
 #include "core/DB_Dll.h"
 #include "platform/Value.h"
+#include "rules/LoteSerie.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::vector<LineaReabierta> LeeLineasReabiertas(DB_Dll& db, const ComprobanteTra
 {
     std::vector<LineaReabierta> lineas;
     for (const Grupo& g : grupos(db, comprobante)) {
-        const QString lote = g.lote.trimmed().isEmpty()
+        const QString lote = LoteSerieVacio(g.lote)
                                  ? QStringLiteral(" AND V_mv_Stock_Dravelo.nrolote is null AND ")
                                  : QStringLiteral(" AND V_mv_Stock_Dravelo.nrolote=") + texto(db, g.lote)
                                        + QStringLiteral("   AND ");
@@ -122,7 +123,7 @@ QStringList SentenciasRecargaLinea(DB_Dll& db, const ComprobanteTransferencia& c
     QStringList sentencias{SentenciaBorraLineaTrabajo(db, comprobante, linea)};
     for (const LineaReabierta& l : LeeLineasReabiertas(db, comprobante))
         if (lang::sameText(l.IdArticulo.trimmed(), linea.IdArticulo.trimmed())
-            && lang::sameText(l.NroLote.trimmed(), linea.NroLote.trimmed()))
+            && MismoLoteSerie(l.NroLote, linea.NroLote))
             sentencias << insercion(db, l);
     return sentencias;
 }

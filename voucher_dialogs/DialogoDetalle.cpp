@@ -10,6 +10,7 @@
 #include "platform/StandardIcons.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "rules/LoteSerie.h"
 #include "vouchers/NumeroCelda.h"
 
 #include <QAction>
@@ -242,9 +243,11 @@ void DialogoDetalle::CompletaColumna(int columna)
 {
     ErrorTrap::skipping().run({[&] {
         FlexGrid& g = *MSFlexGrid1;
-        const QString primero = g.TextMatrix(1, columna).trimmed();
+        // The column copied is a lot's or a unit's: only blanks are trimmed,
+        // so a lot keeps a tab it was typed with.
+        const QString primero = LoteSerie(g.TextMatrix(1, columna));
         for (int fila = 1; fila < g.Rows(); ++fila)
-            if (g.TextMatrix(fila, columna).trimmed().isEmpty())
+            if (LoteSerieVacio(g.TextMatrix(fila, columna)))
                 g.setTextMatrix(fila, columna, primero);
     }});
 }

@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/TextBox.h"
 #include "platform/Value.h"
+#include "rules/LoteSerie.h"
 #include "vouchers/ListasSerieLote.h"
 #include "vouchers/NumeroCelda.h"
 
@@ -28,16 +29,25 @@ const AjustesEditorGrilla kSalida{{F::ColCantidad}, {F::ColStock, F::ColCantidad
 // column goes down a row, and on the last row moves to the item column.
 const AjustesEditorGrilla kEntrada{{F::ColItem, F::ColValor, 3}, {}, F::ColValor, F::ColItem};
 
-// A key as it is looked up: trimmed, and the same whatever the letter case.
-QString ClaveComparable(const QString& clave)
+// The key a lot and a serial number are looked up by: each without its
+// blanks, the same whatever the letter case. A stock row, an earlier choice
+// and another line's "lot ÿ serial" item meet on it.
+QString ClaveDe(const QString& lote, const QString& serie)
 {
-    return clave.trimmed().toCaseFolded();
+    return ClaveLoteSerie(UneLoteSerie(LoteSerie(lote), LoteSerie(serie)));
+}
+
+QString ClaveItem(const QString& item)
+{
+    QString lote, serie;
+    SeparaLoteSerie(item, lote, serie);
+    return ClaveDe(lote, serie);
 }
 
 // A list with nothing but pipes and blanks is written as no list at all.
 QString listaOVacia(const QString& lista)
 {
-    return QString(lista).remove(u'|').trimmed().isEmpty() ? QString() : lista;
+    return LoteSerieVacio(QString(lista).remove(u'|')) ? QString() : lista;
 }
 
 }  // namespace
@@ -136,8 +146,8 @@ void FrmCargaLotesySeries::VerificaAnteriores()
 
 QString FrmCargaLotesySeries::Clave(int fila) const
 {
-    return UneLoteSerie(MSFlexGrid1->TextMatrix(fila, ColLote).trimmed(),
-                        MSFlexGrid1->TextMatrix(fila, ColSerie).trimmed());
+    return UneLoteSerie(LoteSerie(MSFlexGrid1->TextMatrix(fila, ColLote)),
+                        LoteSerie(MSFlexGrid1->TextMatrix(fila, ColSerie)));
 }
 
 void FrmCargaLotesySeries::VerificaAnterioresSalida()
@@ -167,9 +177,9 @@ void FrmCargaLotesySeries::VerificaAnterioresSalida()
             const db::Field& serie = rs.field(QStringLiteral("NroSerie"));
             const db::Field& cantidad = rs.field(QStringLiteral("Cantidad"));
             for (; !rs.Eof(); rs.MoveNext(), ++registros)
-                agrega(lang::text(util.ValorNoNulo(lote.Value())).trimmed(),
-                       lang::text(util.ValorNoNulo(serie.Value())).trimmed(), TextoCelda(lang::number(cantidad.Value())),
-                       QString());
+                agrega(LoteSerie(lang::text(util.ValorNoNulo(lote.Value()))),
+                       LoteSerie(lang::text(util.ValorNoNulo(serie.Value()))),
+                       TextoCelda(lang::number(cantidad.Value())), QString());
         }
         db.CierraRecordset(rs);
 
@@ -179,16 +189,15 @@ void FrmCargaLotesySeries::VerificaAnterioresSalida()
         if (anteriores.size() > 1) {
             QSet<QString> claves;
             for (int f = 0; f < filas.size(); ++f)
-                claves.insert(
-                    ClaveComparable(UneLoteSerie(filas.celda(f, ColLote).trimmed(), filas.celda(f, ColSerie).trimmed())));
+                claves.insert(ClaveDe(filas.celda(f, ColLote), filas.celda(f, ColSerie)));
             for (std::size_t k = 0; k + 1 < anteriores.size(); ++k) {
                 const QString& item = anteriores[k];
-                if (item.isEmpty() || item == QString(SeparadorLoteSerie) || claves.contains(ClaveComparable(item)))
+                if (item.isEmpty() || item == QString(SeparadorLoteSerie) || claves.contains(ClaveItem(item)))
                     continue;
                 QString lote, serie;
                 SeparaLoteSerie(item, lote, serie);
-                claves.insert(ClaveComparable(UneLoteSerie(lote.trimmed(), serie.trimmed())));
-                agrega(lote, serie, QStringLiteral("0"), QStringLiteral("0"));
+                claves.insert(ClaveItem(item));
+                agrega(LoteSerie(lote), LoteSerie(serie), QStringLiteral("0"), QStringLiteral("0"));
             }
         }
         if (registros > 0)
@@ -213,13 +222,13 @@ void FrmCargaLotesySeries::VerificaAnterioresSalida()
 void FrmCargaLotesySeries::VerificaAnterioresEntrada()
 {
     QString texto = SeriesAnteriores + LotesAnteriores;
-    if (QString(texto).remove(u'|').trimmed().isEmpty())
+    if (LoteSerieVacio(QString(texto).remove(u'|')))
         return;
     if (texto.startsWith(u'|'))
         texto.remove(0, 1);
     // Rows stop at the line's quantity: earlier items beyond it are dropped.
     FlexGrid& g = *MSFlexGrid1;
-    for (int fila = 1; fila < g.Rows() && !texto.trimmed().isEmpty(); ++fila) {
+    for (int fila = 1; fila < g.Rows() && !LoteSerieVacio(texto); ++fila) {
         const qsizetype fin = texto.indexOf(u'|');
         g.setTextMatrix(fila, ColValor, fin < 0 ? texto : texto.left(fin));
         texto = fin < 0 ? QString() : texto.mid(fin + 1);
@@ -239,10 +248,10 @@ void FrmCargaLotesySeries::VerificaExistenciasEnGrilla()
         // The first row of each key.
         QHash<QString, int> filaDeClave;
         for (int fila = g.Rows() - 1; fila >= 1; --fila)
-            filaDeClave.insert(ClaveComparable(Clave(fila)), fila);
+            filaDeClave.insert(ClaveDe(g.TextMatrix(fila, ColLote), g.TextMatrix(fila, ColSerie)), fila);
         for (std::size_t k = 0; k + 1 < lotes.size(); ++k)
             salta.run({[&] {
-                const int fila = filaDeClave.value(ClaveComparable(lotes[k]), -1);
+                const int fila = filaDeClave.value(ClaveItem(lotes[k]), -1);
                 if (fila < 0)
                     return;
                 const QString tomado = k < cantidades.size() ? cantidades[k] : QString();
@@ -291,20 +300,20 @@ void FrmCargaLotesySeries::CampoValida(TextBox& Texto)
 {
     ErrorTrap::showing(QStringLiteral("CampoValida")).run({[&] {
         HayError = false;
-        const QString texto = Texto.text().trimmed();
         const QString campo = Texto.dataField().trimmed();
         FlexGrid& g = *MSFlexGrid1;
         if (!lang::sameText(campo, u"Cantidad")) {
             // A lot typed on the first unit serves the units below; a serial
             // number names one unit alone.
             if (g.Row() == 1 && EsLote) {
-                g.setTextMatrix(1, g.Col(), texto);
+                g.setTextMatrix(1, g.Col(), LoteSerie(Texto.text()));
                 CompletaTodoIgual();
             }
             return;
         }
         if (!Saliente())
             return;
+        const QString texto = Texto.text().trimmed();
         const double v = NumeroCelda(texto);
         QString rechazo;
         if (!texto.isEmpty() && !lang::isNumber(texto))
@@ -320,7 +329,7 @@ void FrmCargaLotesySeries::CampoValida(TextBox& Texto)
                 IdDeposito = QStringLiteral("Ignorar");
             // A lot row never gives more than its stock, and a serial number
             // identifies units it holds: neither takes more than is there.
-            const QString lote = EsSerie ? QString() : g.TextMatrix(g.Row(), ColLote).trimmed();
+            const QString lote = EsSerie ? QString() : LoteSerie(g.TextMatrix(g.Row(), ColLote));
             const bool porLote = EsLote && !lote.isEmpty();
             if ((porLote || EsSerie) && ImporteCelda(texto) > ImporteCelda(g.TextMatrix(g.Row(), ColStock)))
                 rechazo = QStringLiteral("La Cantidad supera a la cantidad disponible en Stock");
@@ -338,7 +347,8 @@ void FrmCargaLotesySeries::Toolbar1_ButtonClick(int Index)
         if ((Index != 1 && Index != 2) || !ConfirmaEditor())
             return;
         FlexGrid& g = *MSFlexGrid1;
-        const QString texto = Index == 1 ? g.Text().trimmed() : QString();
+        // Entry copies a lot or a serial number, outgoing a quantity.
+        const QString texto = Index != 1 ? QString() : Saliente() ? g.Text().trimmed() : LoteSerie(g.Text());
         for (int fila = g.Row() + 1; fila < g.Rows(); ++fila)
             g.setTextMatrix(fila, g.Col(), texto);
     }});
@@ -388,7 +398,7 @@ void FrmCargaLotesySeries::AceptaEntrada()
     QString lista = QStringLiteral("|");
     QStringList vistos;
     for (int fila = 1; fila < g.Rows(); ++fila) {
-        const QString valor = g.TextMatrix(fila, ColValor).trimmed();
+        const QString valor = LoteSerie(g.TextMatrix(fila, ColValor));
         // A serial number names one unit: the same one twice is refused.
         if (EsSerie && !valor.isEmpty()) {
             if (vistos.contains(valor, Qt::CaseInsensitive)) {

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/TextBox.h"
 #include "platform/Value.h"
+#include "rules/LoteSerie.h"
 #include "rules/Stock.h"
 #include "vouchers/ListasSerieLote.h"
 #include "vouchers/NumeroCelda.h"
@@ -138,7 +139,7 @@ void FrmLoteyPosicion::CargaSaldos()
             QString* const fila = filas.nueva();
             fila[ColPosicion] = lang::text(util.ValorNoNulo(posicion.Value())).trimmed();
             if (lote)
-                fila[ColLote] = lang::text(util.ValorNoNulo(lote->Value())).trimmed();
+                fila[ColLote] = LoteSerie(lang::text(util.ValorNoNulo(lote->Value())));
             fila[ColUnidad] = iUnidad;
             m_disponibles.push_back(EnUnidadDeLinea(lang::text(unidad.Value()), lang::number(disponible.Value())));
             fila[ColDisponible] = TextoCelda(m_disponibles.back());
@@ -207,7 +208,7 @@ void FrmLoteyPosicion::MuestraAnteriores(const std::vector<QString>& posiciones,
         for (int fila = 1; fila < g.Rows(); ++fila) {
             if (fila == m_filaDeposito || !lang::sameText(g.TextMatrix(fila, ColPosicion), posicion))
                 continue;
-            if (ConLotes() && !lang::sameText(g.TextMatrix(fila, ColLote), item(lotes, k)))
+            if (ConLotes() && !MismoLoteSerie(g.TextMatrix(fila, ColLote), item(lotes, k)))
                 continue;
             g.setTextMatrix(fila, ColCantidad, cantidad);
             break;
@@ -302,7 +303,7 @@ void FrmLoteyPosicion::CmdAceptar_Click()
             posiciones += cantidad;
             posiciones += u'|';
             if (!deposito)
-                lotes += g.TextMatrix(fila, ColLote).trimmed();
+                lotes += LoteSerie(g.TextMatrix(fila, ColLote));
             lotes += u'|';
         }
         Posiciones = posiciones;

@@ -8,6 +8,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/RuntimeError.h"
 #include "platform/Value.h"
+#include "rules/LoteSerie.h"
 #include "vouchers/ColumnasGrillas.h"
 #include "vouchers/ListasSerieLote.h"
 #include "vouchers/LiteralesComprobante.h"
@@ -24,21 +25,6 @@ const QString kDelGrid = QStringLiteral("ELDELGRID");
 bool esSi(const QString& valor)
 {
     return lang::sameText(valor.trimmed(), u"SI");
-}
-
-// Only spaces are blanks in the lists: a tab or any other character is part
-// of the lot.
-bool enBlanco(const QString& valor)
-{
-    return lang::trimBlanks(valor).isEmpty();
-}
-
-// A lot or serial number as the rows store it: without its blanks at either
-// end and right-justified to 25, or blank.
-QString codigoSerieLote(const QString& valor)
-{
-    const QString t = lang::trimBlanks(valor).toString();
-    return t.isEmpty() ? QString() : ObjUtilidades().AlineaDerecha(t, 25);
 }
 
 }  // namespace
@@ -279,13 +265,13 @@ ActualizacionStock::Item ActualizacionStock::item(int fila, int signo, int j) co
             const QString talleItem = lista(ColArticulos::AuxNroLote);
             QString resto;
             SeparaLoteSerie(talleItem, it.lote, resto);
-            if (enBlanco(talleItem))
+            if (LoteSerieVacio(talleItem))
                 it.serie = lista(ColArticulos::AuxNroSerie);
             else
                 it.cantidad = NumeroCelda(lista(ColArticulos::AuxNroSerie));
         } else {
             it.lote = lista(ColArticulos::AuxNroLote);
-            if (enBlanco(it.lote) && !enBlanco(m_argumentos.LoteFijo))
+            if (LoteSerieVacio(it.lote) && !LoteSerieVacio(m_argumentos.LoteFijo))
                 it.lote = m_argumentos.LoteFijo;
             it.serie = lista(ColArticulos::AuxNroSerie);
         }
@@ -294,13 +280,13 @@ ActualizacionStock::Item ActualizacionStock::item(int fila, int signo, int j) co
         if (talle) {
             it.lote = salida;
             it.cantidad = NumeroCelda(lista(ColArticulos::AuxNroSerie));
-        } else if (!enBlanco(salida)) {
+        } else if (!LoteSerieVacio(salida)) {
             SeparaLoteSerie(salida, it.lote, it.serie);
             it.cantidad = NumeroCelda(lista(ColArticulos::AuxNroSerie));
         }
     }
-    it.lote = codigoSerieLote(it.lote);
-    it.serie = codigoSerieLote(it.serie);
+    it.lote = LoteSerieDeStock(it.lote);
+    it.serie = LoteSerieDeStock(it.serie);
     return it;
 }
 

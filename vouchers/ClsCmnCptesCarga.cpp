@@ -11,6 +11,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompts.h"
 #include "platform/Value.h"
+#include "rules/LoteSerie.h"
 #include "rules/Stuff.h"
 #include "vouchers/ColumnasGrillas.h"
 #include "vouchers/NumeroCelda.h"
@@ -137,6 +138,13 @@ bool Carga::articulo(FlexGrid& g, int fila, const db::Recordset& rs) const
     const auto pon = [&](int col, const char* campo) -> ErrorTrap::Step {
         return [&g, fila, col, this, &rs, campo] { g.setTextMatrix(fila, col, texto(rs, campo)); };
     };
+    // The lists of lots and serial numbers lose only their blanks, as their
+    // items do: a tab at either end belongs to a lot.
+    const auto lista = [&](int col, const char* campo) -> ErrorTrap::Step {
+        return [&g, fila, col, this, &rs, campo] {
+            g.setTextMatrix(fila, col, LoteSerie(lang::text(util.ValorNoNulo(rs.value(QLatin1String(campo))))));
+        };
+    };
     const auto si = [](bool condicion, ErrorTrap::Step paso) -> ErrorTrap::Step {
         return condicion ? std::move(paso) : ErrorTrap::Step([] {});
     };
@@ -192,8 +200,8 @@ bool Carga::articulo(FlexGrid& g, int fila, const db::Recordset& rs) const
         pon(AuxPrecioSinIVA, "Importe_S_IVA"),
         pon(Impuestos, "Impuestos"),
         pon(Total, "Total"),
-        si(conLotes, pon(AuxNroLote, "Nro_Lote")),
-        si(conLotes, pon(AuxNroSerie, "Nro_Serie")),
+        si(conLotes, lista(AuxNroLote, "Nro_Lote")),
+        si(conLotes, lista(AuxNroSerie, "Nro_Serie")),
         si(conLotes, pon(Lote_Aduana, "CONTROLADOPOR")),
         si(conLotes, pon(Lote_Origen, "IdOrigen")),
         [&] { g.setTextMatrix(fila, AuxEsExento, bandera(rs.value(QStringLiteral("Exento")))); },

@@ -7,6 +7,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Prompts.h"
 #include "platform/Value.h"
+#include "rules/LoteSerie.h"
 #include "rules/Stock.h"
 
 #include <QStringList>
@@ -85,7 +86,6 @@ double ClsCmnCptes::ObtieneStock(const QString& IdArticulo, QString& IdDeposito,
                                  const QString& NroSerie, const QString& IdPosicion, QString& IdUnidad) const
 {
     const auto ignorado = [](const QString& valor) { return lang::sameText(valor, Ignorar); };
-    const auto filtra = [&](const QString& valor) { return !ignorado(valor) && !valor.trimmed().isEmpty(); };
     KumozenUtilidades& util = ObjUtilidades();
     DB_Dll& db = ObjDB();
     const ErrorTrap trampa = ErrorTrap::showing(QStringLiteral("ObtieneStock"));
@@ -130,22 +130,18 @@ double ClsCmnCptes::ObtieneStock(const QString& IdArticulo, QString& IdDeposito,
             db.CierraRecordset(rs);
             sql = QStringLiteral(" SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES  WHERE IDARTICULO = ")
                 + articulo;
-            const struct {
-                const QString& valor;
-                const char* columna;
-                int ancho;
-                bool recorta;
-            } filtros[] = {
-                {IdDeposito, "IdDeposito", 4, false},
-                {NroLote, "NroLote", 25, true},
-                {NroSerie, "NroSerie", 25, true},
-                {IdPosicion, "IdPosicion", 15, true},
-            };
-            for (const auto& f : filtros)
-                if (filtra(f.valor))
+            // Each given code narrows the sum. A lot or serial number loses
+            // only its blanks, as the stock rows were written: "\tL1" is a
+            // lot of its own, not "L1".
+            const auto filtro = [&](const QString& valor, const char* columna, const QString& codigo, int ancho) {
+                if (!ignorado(valor) && !codigo.isEmpty())
                     sql += QStringLiteral(" AND %1 = %2 ")
-                               .arg(QLatin1String(f.columna),
-                                    db.SQLValue(util.AlineaDerecha(f.recorta ? f.valor.trimmed() : f.valor, f.ancho)));
+                               .arg(QLatin1String(columna), db.SQLValue(util.AlineaDerecha(codigo, ancho)));
+            };
+            filtro(IdDeposito, "IdDeposito", IdDeposito.trimmed().isEmpty() ? QString() : IdDeposito, 4);
+            filtro(NroLote, "NroLote", LoteSerie(NroLote), 25);
+            filtro(NroSerie, "NroSerie", LoteSerie(NroSerie), 25);
+            filtro(IdPosicion, "IdPosicion", IdPosicion.trimmed(), 15);
             if (usaSerie && !usaLote)
                 sql += QStringLiteral(" AND NroLote is NULL ");
             else if (usaLote && !usaSerie)

@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/RuntimeError.h"
 #include "platform/Value.h"
+#include "rules/LoteSerie.h"
 #include "rules/Stock.h"
 #include "rules/Stuff.h"
 #include "vouchers/ColumnasGrillas.h"
@@ -56,7 +57,7 @@ void ActualizacionStock::descargaInsumos(int signo, const Escritura& escribe, co
             for (const ItemCantidad& lote : lotes) {
                 if (m_idPE.isEmpty())
                     tomaNumeroPE(ejecutaYa);
-                escribe(filaInsumo(fila, signo, codigo, unidad, LimpiaCadena(lote.CodigoItem), lote.CantidadItem));
+                escribe(filaInsumo(fila, signo, codigo, unidad, lote.CodigoItem, lote.CantidadItem));
             }
         }
     }
@@ -124,9 +125,10 @@ QString ActualizacionStock::filaInsumo(int fila, int signo, const QString& insum
     campo("IdArticulo", LiteralCodigo(insumo, 25));
     campo("Descripcion", LiteralTexto(ObjUtilidades().QuitaCaracteres(deArticulo("DESCRIPCION", "IDARTICULO"),
                                                                       QStringLiteral("'"))));
-    // Right-justified to 25 like the lots of every other stock row.
-    if (!lote.isEmpty())
-        campo("NroLote", LiteralCodigo(lote, 25));
+    // Written as every other stock row writes its lot, so that the input
+    // leaves the lot it is held under.
+    if (const QString guardado = LoteSerieDeStock(lote); !guardado.isEmpty())
+        campo("NroLote", LiteralTexto(guardado));
     campo("IdUnidad", unidad.isEmpty() ? QStringLiteral("NULL") : LiteralCodigo(unidad, 4));
     campo("Cantidad", LiteralNumero(cantidad * signo));
     QString cuenta = m_lit.cuenta;

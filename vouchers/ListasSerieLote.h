@@ -13,8 +13,8 @@
 // no item is "" or a lone "|". An incoming line's lots or serial numbers hold
 // one item per unit (|L1|L1|L2|); an outgoing line's hold one "lot ÿ serial"
 // item per lot taken, its quantities the parallel list (|L1ÿ|L2ÿ| and |2|1|). Reading, common to every operation here that
-// reads items (blanks are spaces: a tab or a no-break space is a character
-// of an item):
+// reads items (blanks are spaces, as rules/LoteSerie.h has them for every lot
+// and serial number: a tab or a no-break space is a character of an item):
 //   1. the whole text is trimmed;
 //   2. one leading "|" is dropped (only one: ||A| is an empty item, then A);
 //   3. an item is the text up to the next "|"; after each item reading stops

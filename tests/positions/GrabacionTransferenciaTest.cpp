@@ -3,8 +3,10 @@
 // two stations saving new vouchers at the same time.
 #include "positions/ComprobanteTransferencia.h"
 #include "positions/GrabacionTransferencia.h"
+#include "positions/ReaperturaTransferencia.h"
 
 #include "core/DB_Dll.h"
+#include "core/Transacciones.h"
 #include "platform/Prompts.h"
 #include "platform/Value.h"
 #include "tests/support/QtPrinting.h"
@@ -536,4 +538,61 @@ TEST(GrabacionTransferencia, AReopenedLineMayEmptyAPositionPastItsCapacityButNot
     EXPECT_EQ(escalar(ObjDB(), "SELECT GROUP_CONCAT(IDPOSICION || ' ' || CANTIDAD) FROM V_MV_STOCK_DRAVELO WHERE "
                                "IDPOSICION IS NOT NULL"),
               "P1 1,P2 4");
+}
+
+// A lot received with a tab or a no-break space is placed, reopened and saved
+// again under its own lot, never under the lot of the same letters received
+// beside it: only blanks are trimmed from a lot.
+TEST(GrabacionTransferencia, ALotWithATabIsSavedAndReopenedUnderItsOwnLot)
+{
+    for (const QString& lote : {QStringLiteral("\tL1"), QStringLiteral("L1\t"), QStringLiteral("\u00A0L1")}) {
+        SCOPED_TRACE(lote.toStdString());
+        TestDatabase t(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD) VALUES "
+                                      "('                       A1', 'ARTICULO', '  UN');\n")
+                       + recibido("A1", "5", lote) + recibido("A1", "3", "L1"));
+        DB_Dll& db = ObjDB();
+        const QString sinPosicion =
+            QStringLiteral("SELECT GROUP_CONCAT(printf('%s=%g', QUOTE(NroLote), Cantidad), ' ') FROM "
+                           "(SELECT * FROM Stk_Dravelo_Sin_Asignar WHERE Cantidad <> 0 ORDER BY NroLote)");
+        const QString conPosicion =
+            QStringLiteral("SELECT GROUP_CONCAT(printf('%s=%g', IDPOSICION, CANTIDAD), ' ') FROM V_MV_STOCK_DRAVELO "
+                           "WHERE TC = 'TRP' AND IDPOSICION IS NOT NULL AND NROLOTE = ")
+            + db.SQLValue(lote);
+        const QString soloL1 = escalar(db, "SELECT printf('%s=%g', QUOTE(NroLote), Cantidad) FROM "
+                                           "Stk_Dravelo_Sin_Asignar WHERE NroLote = 'L1'");
+        ASSERT_EQ(soloL1, "'L1'=3");
+
+        bool hayError = false;
+        const LineaGrabada g = GrabaLineaTransferencia(db, cabecera(), NumeracionLinea::Nueva,
+                                                       linea("A1", "5", "|P1|", "|5|", lote), "ana", kHoy, hayError);
+        ASSERT_TRUE(g.grabada);
+        EXPECT_EQ(escalar(db, sinPosicion), soloL1);
+        EXPECT_EQ(escalar(db, conPosicion), "P1=5");
+
+        const std::vector<LineaReabierta> lineas = LeeLineasReabiertas(db, g.comprobante);
+        ASSERT_EQ(lineas.size(), 1u);
+        EXPECT_EQ(lineas[0].NroLote, lote);
+        EXPECT_EQ(lineas[0].Posiciones, "|P1|");
+        std::int32_t nroError = 0;
+        EjecutaTransaccion(db, SentenciasReapertura(db, g.comprobante, lineas), hayError, nroError, false);
+        ASSERT_FALSE(hayError);
+        // Reloading the line of the same letters puts nothing back: the
+        // voucher holds none.
+        LineaTransferencia otra = linea("A1", "3", "", "", "L1");
+        EXPECT_EQ(SentenciasRecargaLinea(db, g.comprobante, otra).size(), 1);
+
+        LineaTransferencia reabierta = linea("A1", "5", "|P2|", "|5|", lineas[0].NroLote);
+        reabierta.Id = escalar(db, "SELECT id FROM Aux_V_MV_STOCK_DRAVELO");
+        reabierta.PosicionesCargadas = lineas[0].Posiciones;
+        reabierta.CantidadesCargadas = lineas[0].Cantidades;
+        CabeceraTransferencia fijada = cabecera();
+        fijada.Comprobante = g.comprobante;
+        EXPECT_TRUE(GrabaLineaTransferencia(db, fijada, NumeracionLinea::Reabierta, reabierta, "ana", kHoy, hayError)
+                        .grabada);
+        EXPECT_FALSE(hayError);
+        EXPECT_EQ(escalar(db, conPosicion), "P2=5");
+        EXPECT_EQ(escalar(db, sinPosicion), soloL1);
+        EXPECT_EQ(escalar(db, "SELECT COUNT(*) FROM Aux_V_MV_STOCK_DRAVELO WHERE NROLOTE = " + db.SQLValue(lote)),
+                  "1");
+    }
 }

@@ -116,6 +116,45 @@ TEST(FrmCargaLotesySeries, OutgoingListsTheStockLessOtherLinesAndProposes)
     }
 }
 
+// Lots that differ only by a tab or a no-break space are lots of their own:
+// each keeps its row, an earlier choice and another line's share find the
+// row of their own lot, and the accept names it as it is held. Lots are
+// stored right-justified, as the stock update writes them.
+TEST(FrmCargaLotesySeries, ALotsTabOrNoBreakSpaceKeepsItApartFromTheSameLetters)
+{
+    TestDatabase db(QStringLiteral(R"(
+INSERT INTO STK_SERIES_Y_LOTES (IdArticulo, IDDEPOSITO, NroLote, NroSerie, CANTIDAD) VALUES
+  ('                   ART001', '   1', printf('%25s', char(9) || 'L1'), NULL, 5),
+  ('                   ART001', '   1', printf('%25s', 'L1'), NULL, 5),
+  ('                   ART001', '   1', printf('%25s', 'L1' || char(160)), NULL, 5);
+)"));
+    const QString tab = QStringLiteral("\tL1"), nbsp = QStringLiteral("L1\u00A0");
+    struct Caso {
+        const char* caso;
+        Salida salida;
+        QStringList filas;
+        QString lotes;
+    } casos[] = {
+        {"proposed first in first out, each lot as held", {6},
+         {tab + "||5|5", "L1||5|1", nbsp + "||5|0", "|||0"}, u'|' + tab + "\u00FF|L1\u00FF|"},
+        {"an earlier choice of the lot with a tab", {2, true, "|\tL1~|", "|2|"},
+         {tab + "||5|2", "L1||5|", nbsp + "||5|", "|||"}, u'|' + tab + "\u00FF|"},
+        {"another line's share of the lot with the no-break space",
+         {2, true, "", "", "|L1\xA0~|", "|4|"},
+         {tab + "||5|2", "L1||5|0", nbsp + "||1|0", "|||0"}, u'|' + tab + "\u00FF|"},
+        {"an earlier choice of a lot no longer held, a tab after its letters", {2, true, "|L1\t~|", "|2|"},
+         {tab + "||5|", "L1||5|", nbsp + "||5|", "L1\t||0|2", "|||"}, "|L1\t\u00FF|"},
+    };
+    for (const auto& c : casos) {
+        F f;
+        cargaSalida(f, c.salida);
+        EXPECT_EQ(filas(f), c.filas) << c.caso;
+        f.MostrarForm = false;
+        f.CmdAceptar_Click();
+        EXPECT_EQ(f.Lotes, c.lotes) << c.caso;
+    }
+}
+
 TEST(FrmCargaLotesySeries, CaptionHeadersAndColumnsByMode)
 {
     TestDatabase db(QString::fromLatin1(kStock));
@@ -356,6 +395,10 @@ TEST(FrmCargaLotesySeries, EntryTakesOneLotOrSerialNumberPerUnit)
         {"serial numbers, one per unit", 2.5, false, "| s1 |S2|", "", {" s1 ", "S2"}, nullptr, "", "|s1|S2|"},
         {"more earlier items than units: the rows stop", 1, true, "", "|A|B|", {"A"}, nullptr, "|A|", ""},
         {"nothing typed", 2, true, "", "", {"", ""}, nullptr, "|-|-|", ""},
+        {"a lot keeps its tab and fills the blank row", 2, true, "", "|\tL1|  |", {"\tL1", "  "}, nullptr,
+         "|\tL1|\tL1|", ""},
+        {"a serial number keeps its tab, its blanks go", 2, false, "| S1\t|S1 |", "", {" S1\t", "S1 "}, nullptr, "",
+         "|S1\t|S1|"},
     };
     for (const auto& c : casos) {
         ScopedPrompts p;

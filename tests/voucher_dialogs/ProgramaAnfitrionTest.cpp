@@ -13,6 +13,7 @@
 #include "platform/Host.h"
 #include "platform/Prompts.h"
 #include "platform/RuntimeError.h"
+#include "platform/Value.h"
 #include "tests/support/QtPrinting.h"
 #include "voucher_dialogs/FrmCargaLotesySeries.h"
 #include "voucher_dialogs/RegistraDialogosComprobante.h"
@@ -264,4 +265,94 @@ TEST(ProgramaAnfitrion, ReceivesLotsAndIssuesThemFirstInFirstOut)
                                  lotesOtra, cantidadesOtra, true, false, false, deposito, false);
     EXPECT_EQ(lotesOtra, QStringLiteral("|H6-B\u00FF|"));
     EXPECT_EQ(cantidadesOtra, QStringLiteral("|5|"));
+}
+
+namespace {
+
+// Every row of a query as "a=b" texts, in order.
+QStringList Pares(const QString& sql)
+{
+    QStringList pares;
+    db::Recordset rs;
+    ObjDB().AbrirRecordset(sql, rs);
+    for (; !rs.Eof(); rs.MoveNext())
+        pares << lang::text(rs.value(0)) + u'=' + lang::text(rs.value(1));
+    ObjDB().CierraRecordset(rs);
+    return pares;
+}
+
+}  // namespace
+
+// A lot leaves as it came: a tab or a no-break space typed with it is part of
+// the lot at the receipt, in the balance, in the outgoing proposal and in the
+// issue's rows, and only blanks are trimmed. Two washers are received into the
+// northern depot, their lots typed in the incoming request or written into the
+// line's lot cell by the host itself, and both issued with the proposal as it
+// stands; nothing is left under any lot, and no movement names a lot the
+// receipt did not.
+TEST(ProgramaAnfitrion, ALotLeavesAsItCameWithItsTabsAndNoBreakSpaces)
+{
+    struct Caso {
+        QString tecleado;
+        QString lote;
+    } casos[] = {
+        {"\tL1", "\tL1"},
+        {"L1\t", "L1\t"},
+        {QStringLiteral("\u00A0L1"), QStringLiteral("\u00A0L1")},
+        {QStringLiteral("L1\u00A0"), QStringLiteral("L1\u00A0")},
+        {"L1  ", "L1"},
+        {"  \tL1 ", "\tL1"},
+    };
+    for (const Caso& c : casos) {
+        for (const bool pedido : {true, false}) {
+            SCOPED_TRACE(c.tecleado.toStdString() + (pedido ? " typed in the request" : " written into the cell"));
+            AvisosYLotes avisos;
+            EnElDemo demo(avisos);
+            const ClsCmnCptes reglas;
+            const QString deposito2 = QStringLiteral("2");
+
+            FlexGrid tareas, articulos, otros, totales;
+            reglas.InicializaGrids(&tareas, &articulos, &otros, nullptr, nullptr, nullptr, QStringLiteral("RMC"),
+                                   &totales);
+            QString series, lotes = u'|' + c.tecleado + u'|' + c.tecleado + u'|';
+            if (pedido) {
+                avisos.lotesPorUnidad = QStringList{c.tecleado, c.tecleado};
+                reglas.PideSerieLote(QStringLiteral("ART002"), 2, {}, {}, series, lotes, false, true, false, deposito2);
+                EXPECT_EQ(lotes, u'|' + c.lote + u'|' + c.lote + u'|');
+            }
+            LineaDeArandelas(articulos, 1, QStringLiteral("2"), lotes, series);
+            ArgumentosStock recepcion;
+            recepcion.IdDeposito = deposito2;
+            reglas.ActualizaStock(articulos, QStringLiteral("RMC"), QStringLiteral("000200000078R"),
+                                  QStringLiteral("0"), QStringLiteral("10/12/2024"), recepcion);
+            ASSERT_FALSE(recepcion.HayError);
+            EXPECT_EQ(reglas.ObtieneStock(QStringLiteral("ART002"), deposito2, c.tecleado), 2);
+            EXPECT_EQ(reglas.ObtieneStock(QStringLiteral("ART002"), deposito2, QStringLiteral("L1")),
+                      c.lote == "L1" ? 2 : 0);
+
+            FlexGrid tareas2, salida, otros2, totales2;
+            reglas.InicializaGrids(&tareas2, &salida, &otros2, nullptr, nullptr, nullptr, QStringLiteral("RM"),
+                                   &totales2);
+            double cantidad = 2;
+            QString deposito = deposito2;
+            QString lotesSalida, cantidadesSalida;
+            reglas.PideSerieLote_Salidas(salida, QStringLiteral("ART002"), QStringLiteral("ARANDELA PLANA"), cantidad,
+                                         {}, {}, lotesSalida, cantidadesSalida, true, false, false, deposito, false);
+            EXPECT_EQ(lotesSalida, u'|' + c.lote + QStringLiteral("\u00FF|"));
+            EXPECT_EQ(cantidadesSalida, QStringLiteral("|2|"));
+            LineaDeArandelas(salida, 1, QStringLiteral("2"), lotesSalida, cantidadesSalida);
+            ArgumentosStock entrega;
+            entrega.IdDeposito = deposito2;
+            reglas.ActualizaStock(salida, QStringLiteral("RM"), QStringLiteral("000100000020R"), QStringLiteral("0"),
+                                  QStringLiteral("11/12/2024"), entrega);
+            ASSERT_FALSE(entrega.HayError);
+
+            EXPECT_EQ(reglas.ObtieneStock(QStringLiteral("ART002"), deposito2, c.lote), 0);
+            EXPECT_EQ(Pares("SELECT NroLote, Cantidad FROM STK_SERIES_Y_LOTES WHERE IdDeposito = '   2'"),
+                      QStringList{});
+            EXPECT_EQ(Pares("SELECT NroLote, SUM(Cantidad) FROM V_MV_STOCK WHERE IdDeposito = '   2' GROUP BY NroLote"),
+                      QStringList{c.lote.rightJustified(25) + QStringLiteral("=0")});
+            EXPECT_EQ(avisos.textos, QStringList{});
+        }
+    }
 }

@@ -77,6 +77,25 @@ TEST(DescargaInsumos, InputsLeaveLotByLotAsAPEVoucher)
     }
 }
 
+// An input held under a lot with a tab leaves that lot, not the lot of the
+// same letters beside it: only blanks are trimmed from a lot.
+TEST(DescargaInsumos, AnInputLeavesTheLotItIsHeldUnderTabAndAll)
+{
+    Descarga d;
+    d.base.execute(QStringLiteral(
+        "INSERT INTO STK_SERIES_Y_LOTES (IdArticulo, IDDEPOSITO, NroLote, NroSerie, CANTIDAD) VALUES "
+        "('                     INS1', '   3', printf('%25s', char(9) || 'A'), NULL, 4), "
+        "('                     INS1', '   3', printf('%25s', 'A'), NULL, 10);"));
+    LineaArticulo(d.f.articulos, "PROD", QStringLiteral("2"));
+    ArgumentosStock a;
+    a.IdDeposito = QStringLiteral("3");
+    a = d.actualiza(a);
+    ASSERT_FALSE(a.HayError);
+    EXPECT_EQ(ValorDe("SELECT GROUP_CONCAT(QUOTE(TRIM(NroLote)) || '=' || CANTIDAD, ' ') FROM STK_SERIES_Y_LOTES "
+                      "WHERE IdArticulo = '                     INS1' AND IDDEPOSITO = '   3'"),
+              QStringLiteral("'A'=10"));
+}
+
 TEST(DescargaInsumos, TheRowPointsBackToItsVoucher)
 {
     Descarga d;
