@@ -172,7 +172,7 @@ private:
         void EnterEnUltimaFila(FlexGrid& grid) override;
         bool EnterCedeAntes() const override { return true; }
         void AntesDeMover(TextBox& editor) override;
-        bool LineaSalioDeLaGrilla() override;
+        bool FilaSiguienteElegida() override;
 
     private:
         frmDRAVELO_ASIGNAR_UBICACION& f;
@@ -215,6 +215,7 @@ private:
     EditorHost m_editorHost{*this};
     CellEditor m_editor{m_editorHost};
     bool m_unloaded = false;
-    // The line just saved left the list on the page's reload.
-    bool m_lineaSalio = false;
+    // The page's reload after a saved line has made the line after it the
+    // current row: Enter stays there.
+    bool m_filaSiguienteElegida = false;
 };
