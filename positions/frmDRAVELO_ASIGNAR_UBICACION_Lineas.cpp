@@ -4,6 +4,7 @@
 #include "frmDRAVELO_ASIGNAR_UBICACION.h"
 
 #include "LineasSinPosicion.h"
+#include "MovimientosDeOtroPuesto.h"
 #include "ReaperturaTransferencia.h"
 #include "ValidacionAsignacion.h"
 
@@ -94,6 +95,7 @@ void frmDRAVELO_ASIGNAR_UBICACION::ocultaColumnas()
 void frmDRAVELO_ASIGNAR_UBICACION::VrDbGrid1_CargarPagina(int)
 {
     ocultaColumnas();
+    m_movimientoAlCargar = UltimoMovimiento(ObjDB());
 }
 
 // --- field checks and the road of a line ----------------------------------------
