@@ -1021,10 +1021,7 @@ TEST(AsignarUbicacionForm, AfterASavedLineTheCurrentRowHoldsTheLineAfterIt)
     };
     for (const Caso& c : casos) {
         Pantalla p;
-        p.f->show();
-        p.f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(p.f.get()));
-        p.f->Form_Load();
+        muestra(p);
         p.f->cmdFiltrar_Click();
         const int fila = p.lineas().indexOf(QString::fromLatin1(c.linea)) + 1;
         ASSERT_GT(fila, 0) << c.nombre;
