@@ -2,7 +2,6 @@
 
 #include "core/DB_Dll.h"
 #include "platform/Value.h"
-#include "platform/kumozen/KumozenUtilidades.h"
 
 std::optional<std::int64_t> UltimoMovimiento(DB_Dll& db)
 {
@@ -18,10 +17,11 @@ std::optional<std::int64_t> UltimoMovimiento(DB_Dll& db)
 std::optional<QSet<QString>> PosicionesOcupadasDesde(DB_Dll& db, std::int64_t desde, const QString& deposito,
                                                      const std::optional<ComprobanteTransferencia>& propio)
 {
-    QString sql = QStringLiteral("SELECT DISTINCT IDPOSICION FROM V_MV_STOCK_DRAVELO WHERE ID > ")
-                  + QString::number(desde) + QStringLiteral(" AND IDDEPOSITO = ")
-                  + db.SQLValue(KumozenUtilidades().AlineaDerecha(deposito.trimmed(), 4))
-                  + QStringLiteral(" AND CANTIDAD > 0 AND IDPOSICION IS NOT NULL");
+    // Read by the ids alone, the few rows written since: a condition on the
+    // depot would let the database read every movement of the depot by its
+    // index instead.
+    QString sql = QStringLiteral("SELECT IDDEPOSITO, IDPOSICION FROM V_MV_STOCK_DRAVELO WHERE ID > ")
+                  + QString::number(desde) + QStringLiteral(" AND CANTIDAD > 0 AND IDPOSICION IS NOT NULL");
     if (propio)
         sql += QStringLiteral(" AND NOT (TC = ") + db.SQLValue(TipoTransferencia) + QStringLiteral(" AND SUCURSAL = ")
                + db.SQLValue(propio->Sucursal) + QStringLiteral(" AND NUMERO = ") + db.SQLValue(propio->Numero)
@@ -31,8 +31,10 @@ std::optional<QSet<QString>> PosicionesOcupadasDesde(DB_Dll& db, std::int64_t de
     if (rs.State() == db::state::Closed)
         return std::nullopt;
     QSet<QString> posiciones;
+    const QString esteDeposito = deposito.trimmed();
     for (; !rs.Eof(); rs.MoveNext())
-        posiciones.insert(lang::text(rs.value(QStringLiteral("IDPOSICION"))).trimmed().toUpper());
+        if (lang::sameText(lang::text(rs.value(QStringLiteral("IDDEPOSITO"))).trimmed(), esteDeposito))
+            posiciones.insert(lang::text(rs.value(QStringLiteral("IDPOSICION"))).trimmed().toUpper());
     db.CierraRecordset(rs);
     return posiciones;
 }
