@@ -84,7 +84,7 @@ void CellEditor::EditKeyCode(FlexGrid& grid, TextBox& editor, int KeyCode, int)
         const int ultima = m_host.UltimaColumna();
         if (ultima >= 0 && grid.Col() != ultima)
             return;
-        if (m_host.LineaSalioDeLaGrilla()) {
+        if (m_host.FilaSiguienteElegida()) {
             grid.setCol(m_host.ColumnaEditable());
             return;
         }

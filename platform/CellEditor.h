@@ -38,9 +38,10 @@ public:
         // The check passed, before the editor's properties and the move.
         virtual void AntesDeMover(TextBox&) {}
         // After the check passed, before Enter's step down: true when the
-        // check took the editor's line out of the grid and the next line
-        // moved up into its row, so the row stays. Asked once per check.
-        virtual bool LineaSalioDeLaGrilla() { return false; }
+        // check has already made the row Enter goes on to the current one
+        // (a check that reloads the page moves the lines under the editor),
+        // so the row stays. Asked once per check.
+        virtual bool FilaSiguienteElegida() { return false; }
         // After every advance key in the editor, whether or not the check passed.
         virtual void TrasTeclaAvance(FlexGrid&) {}
     };

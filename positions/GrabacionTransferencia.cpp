@@ -301,6 +301,7 @@ LineaGrabada GrabaLineaTransferencia(DB_Dll& db, const CabeceraTransferencia& ca
             HayError = true;
             LineaGrabada rechazada;
             rechazada.otroPuesto = true;
+            rechazada.lugarOcupado = true;
             if (aviso == AvisoOtroPuesto::Avisa)
                 prompts().messageBox(sinLugar, prompt::Critical | prompt::OkOnly, kAviso);
             return rechazada;

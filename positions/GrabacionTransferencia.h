@@ -34,6 +34,9 @@ struct LineaGrabada {
     // Refused: another station saved the line since it was loaded (placed
     // its stock, or changed a reopened line's positions).
     bool otroPuesto = false;
+    // Refused: another station filled the room of the line's positions
+    // since its distribution was chosen.
+    bool lugarOcupado = false;
 };
 
 // Saves one line as part of its TRP voucher, all of it or nothing, in one

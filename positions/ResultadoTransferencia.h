@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What became of the transfer of one line (the start-up form's
 // TransfiereLinea), for the two roads that run it: the quantity the operator
@@ -35,6 +36,12 @@ struct ResultadoTransferencia {
     bool abandonada = false;
     // Fallida: another station saved the line since it was loaded.
     bool otroPuesto = false;
+    // Fallida: another station filled the room of the line's positions
+    // while it was being placed.
+    bool lugarOcupado = false;
+    // Cancelada in the automatic proposal: the positions the dialog offered
+    // the line, none of which had room for it.
+    QStringList posicionesUtiles;
 
     // A refusal or a failed save: the editor stays on the cell.
     bool esError() const { return estado == Estado::Rechazada || estado == Estado::Fallida; }

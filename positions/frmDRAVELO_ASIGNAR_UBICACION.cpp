@@ -575,7 +575,9 @@ void frmDRAVELO_ASIGNAR_UBICACION::TxtFields_KeyDown(int Index, int& KeyCode, in
         return;
     bool avanza = true;
     CampoValida(*campo, avanza);
-    if (!HayError)
+    // A field its own check locked (the letter that reopened a voucher) has
+    // handed the focus on already, to the lines.
+    if (!HayError && campo->isEnabled())
         ObjCampos().AvanzaFoco(KeyCode, campo);
 }
 

@@ -9,6 +9,9 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class FlexGrid;
@@ -172,7 +175,7 @@ private:
         void EnterEnUltimaFila(FlexGrid& grid) override;
         bool EnterCedeAntes() const override { return true; }
         void AntesDeMover(TextBox& editor) override;
-        bool LineaSalioDeLaGrilla() override;
+        bool FilaSiguienteElegida() override;
 
     private:
         frmDRAVELO_ASIGNAR_UBICACION& f;
@@ -206,7 +209,9 @@ private:
     LineaTransferencia Linea(int fila) const;
     // Places a quantity of the line in positions through the position
     // dialog and writes its answer into the line; the accepted quantity.
-    QString PidePosiciones(int fila, double cantidad);
+    // `utiles` receives the positions the dialog offered the line (its
+    // enabled rows), in the automatic proposal only.
+    QString PidePosiciones(int fila, double cantidad, QStringList* utiles = nullptr);
     // Saves the line into the voucher of the header; a reopened line only
     // over the distribution it was loaded with, and when another station
     // changed that, the work table takes the line as it is stored now.
@@ -215,6 +220,10 @@ private:
     EditorHost m_editorHost{*this};
     CellEditor m_editor{m_editorHost};
     bool m_unloaded = false;
-    // The line just saved left the list on the page's reload.
-    bool m_lineaSalio = false;
+    // The page's reload after a saved line has made the line after it the
+    // current row: Enter stays there.
+    bool m_filaSiguienteElegida = false;
+    // The highest movement id when the page on screen was loaded: what
+    // another station wrote since then has a higher one.
+    std::optional<std::int64_t> m_movimientoAlCargar;
 };

@@ -36,7 +36,7 @@ void Form::EditorHost::TextPropiedades(TextBox& editor, long column)
 
 bool Form::EditorHost::ValidaEditor(TextBox& editor)
 {
-    f.m_lineaSalio = false;
+    f.m_filaSiguienteElegida = false;
     bool avanza = true;
     f.CampoValida(editor, avanza);
     return f.HayError;
@@ -52,9 +52,9 @@ void Form::EditorHost::CeldaNoEditable(FlexGrid& grid)
     QCoreApplication::sendEvent(grid.view(), &abajo);
 }
 
-bool Form::EditorHost::LineaSalioDeLaGrilla()
+bool Form::EditorHost::FilaSiguienteElegida()
 {
-    return std::exchange(f.m_lineaSalio, false);
+    return std::exchange(f.m_filaSiguienteElegida, false);
 }
 
 void Form::EditorHost::EnterEnUltimaFila(FlexGrid& grid)

@@ -4,6 +4,7 @@
 #include "frmDRAVELO_ASIGNAR_UBICACION.h"
 
 #include "LineasSinPosicion.h"
+#include "MovimientosDeOtroPuesto.h"
 #include "ReaperturaTransferencia.h"
 #include "ValidacionAsignacion.h"
 
@@ -94,6 +95,7 @@ void frmDRAVELO_ASIGNAR_UBICACION::ocultaColumnas()
 void frmDRAVELO_ASIGNAR_UBICACION::VrDbGrid1_CargarPagina(int)
 {
     ocultaColumnas();
+    m_movimientoAlCargar = UltimoMovimiento(ObjDB());
 }
 
 // --- field checks and the road of a line ----------------------------------------
@@ -203,12 +205,23 @@ QString frmDRAVELO_ASIGNAR_UBICACION::ValidaCantidadATransferir(TextBox& Control
 {
     FlexGrid& grid = *VrDbGrid1->MsFlexGrid;
     const int fila = grid.Row();
+    // A line by its article, lot and unit; "" for a row that holds none.
     const auto lineaEn = [&grid](int r) {
-        return r < grid.Rows() ? grid.TextMatrix(r, columnaLinea::IdArticulo) + u'|'
-                                     + grid.TextMatrix(r, columnaLinea::NroLote)
-                               : QString();
+        const QString articulo =
+            r >= grid.FixedRows() && r < grid.Rows() ? grid.TextMatrix(r, columnaLinea::IdArticulo) : QString();
+        if (articulo.trimmed().isEmpty())
+            return QString();
+        return articulo + u'|' + grid.TextMatrix(r, columnaLinea::NroLote) + u'|'
+               + grid.TextMatrix(r, columnaLinea::IdUnidad);
+    };
+    const auto filaDe = [&](const QString& buscada) {
+        for (int r = grid.FixedRows(); !buscada.isEmpty() && r < grid.Rows(); ++r)
+            if (lineaEn(r) == buscada)
+                return r;
+        return -1;
     };
     const QString linea = lineaEn(fila);
+    const QString siguiente = lineaEn(fila + 1);
     const ResultadoTransferencia r = TransfiereLinea(fila, valor);
     // A failed save was reported where it failed; a refusal is told by the
     // field check.
@@ -229,9 +242,23 @@ QString frmDRAVELO_ASIGNAR_UBICACION::ValidaCantidadATransferir(TextBox& Control
         if (&Control == VrDbGrid1->txtEdit)
             Control.setVisible(false);
         VrDbGrid1->RecuentaPaginas();
-        // A line saved whole leaves the list and the next one moves up into
-        // its row: the operator's Enter stays there.
-        m_lineaSalio = r.estado == ResultadoTransferencia::Estado::Grabada && lineaEn(fila) != linea;
+        // The reload moves the lines under the current row: a line saved
+        // whole leaves the list and the ones after it move up. An operator
+        // typing by rote goes on with the line after the saved one, wherever
+        // it is now (up into the saved line's row when that left); a line
+        // that stays, or was refused, is found again for Enter to step on from.
+        const int guardada = filaDe(linea);
+        int destino = -1;
+        if (r.estado == ResultadoTransferencia::Estado::Grabada) {
+            destino = filaDe(siguiente);
+            if (destino < 0 && guardada < 0 && !lineaEn(fila).isEmpty())
+                destino = fila;
+        }
+        m_filaSiguienteElegida = destino >= 0;
+        if (destino >= 0 || guardada >= 0) {
+            grid.setRow(destino >= 0 ? destino : guardada);
+            grid.setCol(columnaLinea::Transferir);
+        }
     }
     return r.motivo;
 }
@@ -288,5 +315,12 @@ void frmDRAVELO_ASIGNAR_UBICACION::AsignarDatos()
             },
             [&] { Detalleon(true); },
             [&] { ocultaColumnas(); },
+            [&] {
+                // The operator goes on in the grid, as after "Cargar": the
+                // header he confirmed the voucher in is locked now.
+                FlexGrid& grid = *VrDbGrid1->MsFlexGrid;
+                if (grid.isVisible() && grid.isEnabled())
+                    grid.SetFocus();
+            },
         });
 }

@@ -5,6 +5,7 @@
 
 #include "GrabacionTransferencia.h"
 #include "LineasSinPosicion.h"
+#include "MovimientosDeOtroPuesto.h"
 
 #include "core/DB_Dll.h"
 #include "core/Objetos.h"
@@ -41,10 +42,31 @@ void frmDRAVELO_ASIGNAR_UBICACION::cmdProponer_Click()
     const QString proponiendo = QStringLiteral("Proponiendo...");
     std::int16_t propuestas = 0;
     bool algunaPropuesta = false;
-    // Lines another station saved since the page was loaded, or whose room
-    // it took: each is refused with nothing written, and told once at the end
-    // rather than one box each.
+    // Lines another station saved since the page was loaded: each is refused
+    // with nothing written, and told once at the end rather than one box each.
     int deOtroPuesto = 0;
+    // Lines left without position because another station, since the page
+    // was loaded, filled the room they needed: refused at the save, or
+    // offered no room by the dialog. Told once at the end as well.
+    int sinLugar = 0;
+    const std::optional<std::int64_t> desde = m_movimientoAlCargar;
+    const auto lugarTomadoPorOtroPuesto = [&](const QStringList& utiles) {
+        if (!desde || utiles.isEmpty())
+            return false;
+        // Until its first line is saved the station has written nothing, and
+        // the number the header proposes may be another station's by now.
+        std::optional<ComprobanteTransferencia> propio;
+        if (NumeroFijado || ComprobanteExistente)
+            propio = ComprobanteDelEncabezado();
+        const std::optional<QSet<QString>> ocupadas =
+            PosicionesOcupadasDesde(ObjDB(), *desde, texto(QStringLiteral("iddeposito")), propio);
+        if (!ocupadas)
+            return false;
+        for (const QString& posicion : utiles)
+            if (ocupadas->contains(posicion.trimmed().toUpper()))
+                return true;
+        return false;
+    };
     // A line of a new voucher that found no room may have found none because
     // another station placed it, filling the positions: less of it is
     // without position now than the page shows.
@@ -83,8 +105,13 @@ void frmDRAVELO_ASIGNAR_UBICACION::cmdProponer_Click()
         // failed, or that placed nothing, may still show positions.
         if (r.estado == ResultadoTransferencia::Estado::Grabada)
             ++propuestas;
-        if (r.otroPuesto || (r.estado == ResultadoTransferencia::Estado::Cancelada && ubicadaPorOtroPuesto(i)))
+        const bool cancelada = r.estado == ResultadoTransferencia::Estado::Cancelada;
+        if (r.lugarOcupado)
+            ++sinLugar;
+        else if (r.otroPuesto || (cancelada && ubicadaPorOtroPuesto(i)))
             ++deOtroPuesto;
+        else if (cancelada && lugarTomadoPorOtroPuesto(r.posicionesUtiles))
+            ++sinLugar;
         // The operator would rather not wait for another station: the rest
         // of the page waits too.
         if (r.abandonada)
@@ -94,7 +121,7 @@ void frmDRAVELO_ASIGNAR_UBICACION::cmdProponer_Click()
 
     // Saved lines leave the list, so a second run cannot place their stock
     // again; a failed one shows again what the database holds.
-    if (algunaPropuesta || deOtroPuesto > 0)
+    if (algunaPropuesta || deOtroPuesto > 0 || sinLugar > 0)
         VrDbGrid1->RecuentaPaginas();
 
     QString otroPuesto;
@@ -102,6 +129,11 @@ void frmDRAVELO_ASIGNAR_UBICACION::cmdProponer_Click()
         otroPuesto = QStringLiteral("\r\nOtro puesto ya habia ubicado 1 linea: no se grabo.");
     else if (deOtroPuesto > 1)
         otroPuesto = QStringLiteral("\r\nOtro puesto ya habia ubicado %1 lineas: no se grabaron.").arg(deOtroPuesto);
+    if (sinLugar == 1)
+        otroPuesto += QStringLiteral("\r\nOtro puesto ocupo el lugar que necesitaba 1 linea: quedo sin posicion.");
+    else if (sinLugar > 1)
+        otroPuesto += QStringLiteral("\r\nOtro puesto ocupo el lugar que necesitaban %1 lineas: quedaron sin posicion.")
+                          .arg(sinLugar);
     if (propuestas > 0) {
         if (prompts().messageBox(QStringLiteral("Se ha Propuesto %1 Posiciones").arg(propuestas) + otroPuesto
                                      + QStringLiteral("\r\nDesea Imprimir un testigo con las posiciones propuestas?"),

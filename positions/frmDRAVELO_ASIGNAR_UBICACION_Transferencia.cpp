@@ -44,19 +44,21 @@ ResultadoTransferencia frmDRAVELO_ASIGNAR_UBICACION::TransfiereLinea(int fila, c
     // A reopened line is saved only over what it was loaded with.
     const QString cantidadesCargadas = grid.TextMatrix(fila, columnaLinea::Cantidades);
     const QString posicionesCargadas = grid.TextMatrix(fila, columnaLinea::Posiciones);
-    r.cantidad = PidePosiciones(fila, v.cantidad.toDouble());
+    r.cantidad = PidePosiciones(fila, v.cantidad.toDouble(), &r.posicionesUtiles);
     if (!(Currency::fromText(r.cantidad) > Currency())) {
         r.estado = Estado::Cancelada;
         return r;
     }
+    r.posicionesUtiles.clear();
     const LineaGrabada grabada = GrabaLinea(fila, cantidadesCargadas, posicionesCargadas);
     r.estado = grabada.grabada ? Estado::Grabada : Estado::Fallida;
     r.abandonada = grabada.abandonada;
     r.otroPuesto = grabada.otroPuesto;
+    r.lugarOcupado = grabada.lugarOcupado;
     return r;
 }
 
-QString frmDRAVELO_ASIGNAR_UBICACION::PidePosiciones(int fila, double cantidad)
+QString frmDRAVELO_ASIGNAR_UBICACION::PidePosiciones(int fila, double cantidad, QStringList* utiles)
 {
     FlexGrid& grid = *VrDbGrid1->MsFlexGrid;
     const auto pregunta = [&](PosicionEntradas& dialogo) {
@@ -90,6 +92,11 @@ QString frmDRAVELO_ASIGNAR_UBICACION::PidePosiciones(int fila, double cantidad)
         PosicionEntradas dialogo(lecturas, celdas);
         pregunta(dialogo);
         dialogo.CargaYAcepta();
+        for (int r = 1; utiles && r < celdas.Rows(); ++r) {
+            const QString posicion = celdas.TextMatrix(r, PosicionEntradas::ColPosicion).trimmed();
+            if (dialogo.EsFilaHabilitada(r) && !posicion.isEmpty())
+                *utiles << posicion;
+        }
         return respuesta(dialogo);
     }
     frmPosicionEntradas dialogo(this);

@@ -81,11 +81,10 @@ frmPosicionEntradas::frmPosicionEntradas(QWidget* parent, DatosPosiciones* datos
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     CmdCancelar->setToolTip(QStringLiteral("(ESC) Borra la grilla"));
     // Enter belongs to the grid's editor: no button takes it as the
-    // default; on a focused button it presses that button.
+    // default (on a focused button it presses that button, as everywhere).
     for (QPushButton* b : {CmdAceptar, CmdCancelar}) {
         b->setAutoDefault(false);
         b->setDefault(false);
-        pressOnEnter(*b);
     }
     ImgHelp->setObjectName(QStringLiteral("ImgHelp"));
     ImgHelp->setText(QStringLiteral("?"));

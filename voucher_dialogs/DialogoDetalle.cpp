@@ -2,7 +2,6 @@
 
 #include "core/Formularios.h"
 #include "core/Objetos.h"
-#include "platform/Buttons.h"
 #include "platform/Colors.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlexGrid.h"
@@ -57,11 +56,10 @@ DialogoDetalle::DialogoDetalle(const QString& nombre, const QString& titulo, QWi
     txtEdit->setVisible(false);
 
     // Enter belongs to the grid's editor: no button takes it as the
-    // default; on a focused button it presses that button.
+    // default (on a focused button it presses that button, as everywhere).
     for (QPushButton* b : {CmdAceptar, CmdCancelar}) {
         b->setAutoDefault(false);
         b->setDefault(false);
-        pressOnEnter(*b);
     }
     const struct {
         int indice;

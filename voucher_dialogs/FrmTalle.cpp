@@ -113,10 +113,8 @@ FrmTalle::FrmTalle(QWidget* parent)
     CmdCancelar->setToolTip(QStringLiteral("(ESC) Borra la grilla"));
     // Enter moves along the entry line and the grid; it presses a button
     // only when that button has the focus.
-    for (QPushButton* b : {CmdAceptar, CmdCancelar}) {
+    for (QPushButton* b : {CmdAceptar, CmdCancelar})
         b->setAutoDefault(false);
-        pressOnEnter(*b);
-    }
 
     // The entry line, top to bottom: its captions are Label5 4, 0, 1 and 2.
     const struct {
@@ -468,7 +466,7 @@ bool FrmTalle::EntradaKeyPress(QComboBox& lista, int KeyAscii)
     QWidget* siguiente = &lista == dpdTalle ? static_cast<QWidget*>(dpdColor)
                        : &lista == dpdColor ? static_cast<QWidget*>(dpdSexo)
                                             : static_cast<QWidget*>(txtCantidad);
-    siguiente->setFocus();
+    focusFromKeyboard(*siguiente);
     return true;
 }
 
@@ -495,7 +493,7 @@ void FrmTalle::txtCantidad_KeyPress(int& KeyAscii)
     ActualizaRestante();
     AjustaColumnas();
     if (NumeroCelda(txtCantidad->text()) > 0)
-        dpdTalle->setFocus();
+        focusFromKeyboard(*dpdTalle);
     else
         focusFromKeyboard(*CmdAceptar);
 }

@@ -1,5 +1,6 @@
 #include "platform/kumozen/KumozenCampos.h"
 
+#include "platform/Buttons.h"
 #include "platform/Keys.h"
 #include "platform/Value.h"
 
@@ -63,7 +64,8 @@ void KumozenCampos::AvanzaFoco(int KeyCode, QWidget* desde) const
     for (QWidget* w = adelante ? desde->nextInFocusChain() : desde->previousInFocusChain(); w && w != desde;
          w = adelante ? w->nextInFocusChain() : w->previousInFocusChain()) {
         if (takesTabFocus(w, window)) {
-            w->setFocus(adelante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            // The control reached shows its focus mark, as one reached by Tab.
+            focusFromKeyboard(*w, adelante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
     }

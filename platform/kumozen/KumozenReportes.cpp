@@ -15,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QToolBar>
 #include <algorithm>
 
 void KumozenReportes::PreparaFormulas(std::vector<QString>& Formulas, int Cantidad)
@@ -67,6 +68,13 @@ void KumozenReportes::ImprimeReporte(const QString& NombreReporte, std::vector<Q
     centreOver(&preview, over);
     if (QAction* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction")))
         fitWidth->trigger();
+    // Printing is a key away, as everywhere: Ctrl+P presses the preview's
+    // print button, the last of its toolbar.
+    if (const auto* barra = preview.findChild<QToolBar*>(); barra && !barra->actions().isEmpty()) {
+        QAction* imprimir = barra->actions().constLast();
+        imprimir->setShortcut(QKeySequence::Print);
+        imprimir->setShortcutContext(Qt::WindowShortcut);
+    }
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&document, &source](QPrinter* target) {
                          // Nothing may be thrown back through the preview's own drawing.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -123,7 +124,7 @@ TEST(KumozenCamposTest, BindsFieldsToTheirColumnsWithoutLooseningDesignLimits)
     EXPECT_EQ(FieldLimits::fromColumn("M", db::type::LongVarChar, 1 << 30).maxLength, 0);
 }
 
-TEST(KumozenCamposTest, MovesTheFocusInTabOrderSkippingLockedControls)
+TEST(KumozenCamposTest, MovesTheFocusInTabOrderSkippingLockedControlsAndMarksIt)
 {
     Header h;
     h.form.show();
@@ -133,9 +134,16 @@ TEST(KumozenCamposTest, MovesTheFocusInTabOrderSkippingLockedControls)
     h.fields[2]->setEnabled(false);  // LETRA locked
     h.fields[3]->hide();             // FECHA not shown
 
+    const auto marcado = [](QWidget* w) {
+        QStyleOption opcion;  // what the style reads to draw the focus mark
+        opcion.initFrom(w);
+        return bool(opcion.state & QStyle::State_KeyboardFocusChange);
+    };
     h.fields[1]->setFocus();
+    EXPECT_FALSE(marcado(h.fields[1]));
     campos.AvanzaFoco(keys::Enter);
     EXPECT_EQ(h.form.focusWidget(), h.fields[4]);
+    EXPECT_TRUE(marcado(h.fields[4])) << "a field reached by Enter shows its focus mark, as one reached by Tab";
     campos.AvanzaFoco(keys::Down, h.fields[4]);
     EXPECT_EQ(h.form.focusWidget(), h.load);
     campos.AvanzaFoco(keys::Up, h.fields[4]);

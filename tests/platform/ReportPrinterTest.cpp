@@ -10,10 +10,14 @@
 #include "tests/support/QtPrinting.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QApplication>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include "tests/support/ErrorNumber.h"
 
@@ -212,6 +216,50 @@ TEST(KumozenReportesTest, ReadsTheSelectedRowsOnTheProgramsConnectionNeverOnTheC
         EXPECT_TRUE(text.contains(code)) << code << " missing from:\n" << text.toStdString();
     for (const char* absent : {"COD000", "COD002", "COD004", "secreto", "NoHay"})
         EXPECT_FALSE(text.contains(absent)) << absent;
+}
+
+// The operator prints the preview from the keyboard: Ctrl+P opens the print
+// dialog, as the preview's print button does, and its Enter prints and
+// closes the preview.
+TEST(KumozenReportesTest, CtrlPInThePreviewPrints)
+{
+    ListFixture db(6);
+    Registered r(listDefinition(), &db.cn);
+    QTemporaryDir out;
+    const QString pdf = out.filePath("teclado.pdf");
+    int dialogosDeImpresion = 0;
+    QTimer operador;
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        if (auto* impresion = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            ++dialogosDeImpresion;
+            impresion->accept();
+        }
+    });
+    ScopedPrompts p;
+    p.onModal("ReportPreview", [&](QDialog& d) {
+        auto& preview = static_cast<QPrintPreviewDialog&>(d);
+        preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview.printer()->setOutputFileName(pdf);
+        preview.show();
+        preview.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&preview));
+        operador.start(10);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &preview, Qt::Key_P,
+                        Qt::ControlModifier);
+        operador.stop();
+        return preview.result();
+    });
+
+    KumozenReportes printer;
+    std::vector<QString> parametros(2);
+    QString f1 = "Empresa = 'ACME'", f2, f3, f4;
+    printer.ImprimeReporte("RP_Listado", parametros, "{Movimientos.Grupo} = 'B'", {}, f1, f2, f3, f4);
+
+    ASSERT_EQ(p.shown().size(), 1u);
+    EXPECT_EQ(dialogosDeImpresion, 1);
+    const QString text = pdfText(pdf);
+    for (const char* code : {"COD001", "COD003", "COD005", "ACME"})
+        EXPECT_TRUE(text.contains(code)) << code << " missing from:\n" << text.toStdString();
 }
 
 TEST(KumozenReportesTest, ReportWithoutRowsOrWithoutConnectionShowsNoPreview)

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -905,6 +906,139 @@ TEST(AsignarUbicacionForm, AfterALineSavedWholeTheRowHoldsTheNextLine)
         EXPECT_EQ(p.linea(p.grid().Row()), QString::fromLatin1(paso.lineaActual)) << paso.cantidad;
     }
     EXPECT_EQ(p.lineas(), QStringList({"ART002|L1|3", "ART002|L2|3"}));
+}
+
+// --- the keyboard ---------------------------------------------------------------------
+
+namespace {
+
+// Whether the control has the focus with its mark showing, as the style reads it.
+bool conMarcaDeFoco(QWidget* w)
+{
+    QStyleOptionButton opcion;
+    opcion.initFrom(w);
+    return bool(opcion.state & QStyle::State_HasFocus) && bool(opcion.state & QStyle::State_KeyboardFocusChange);
+}
+
+// Enter, where the focus is, until it reaches `hasta` (at most `veces`); the
+// controls the focus went through, each of which shows its focus mark.
+QStringList enterHasta(QWidget* hasta, int veces = 12)
+{
+    QStringList recorrido;
+    for (int i = 0; i < veces && QApplication::focusWidget() != hasta; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* foco = QApplication::focusWidget();
+        recorrido << (foco ? foco->objectName() + foco->property("Index").toString() : QStringLiteral("(nada)"));
+        EXPECT_TRUE(foco && conMarcaDeFoco(foco)) << recorrido.last().toStdString() << " shows no focus mark";
+    }
+    return recorrido;
+}
+
+void muestra(Pantalla& p)
+{
+    p.f->show();
+    p.f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.f.get()));
+    p.f->Form_Load();
+}
+
+}  // namespace
+
+// A clerk at the keyboard alone: Enter through the header and the filter
+// reaches "Cargar" with its focus mark, Enter on it loads the lines and leaves
+// the grid with the focus, and Enter on "Proponer" asks to propose.
+TEST(AsignarUbicacionForm, TheKeyboardAloneLoadsTheLinesAndProposes)
+{
+    Pantalla p;
+    muestra(p);
+    ASSERT_EQ(QApplication::focusWidget(), p.f->CmbLista);
+    const QStringList recorrido = enterHasta(p.f->cmdFiltrar);
+    ASSERT_EQ(QApplication::focusWidget(), p.f->cmdFiltrar) << recorrido.join(u' ').toStdString();
+    EXPECT_TRUE(conMarcaDeFoco(p.f->cmdFiltrar));
+
+    QTest::keyClick(p.f->cmdFiltrar, Qt::Key_Return);
+    EXPECT_TRUE(p.modoLineas());
+    EXPECT_EQ(p.lineas().size(), 3);
+    EXPECT_TRUE(p.grid().view()->hasFocus());
+
+    p.f->cmdProponer->setFocus(Qt::TabFocusReason);
+    ScopedPrompts s;
+    s.answerMessage(prompt::No, "Desea Continuar?");
+    QTest::keyClick(p.f->cmdProponer, Qt::Key_Return);
+    EXPECT_EQ(s.shown().size(), 1u);
+    EXPECT_EQ(p.escalar("SELECT COUNT(*) FROM V_MV_STOCK_DRAVELO WHERE TC = 'TRP'"), "0");
+}
+
+// A saved voucher reopened from the keyboard: the letter's Enter finds it, and
+// the clerk goes on in the grid of its lines, as after "Cargar".
+TEST(AsignarUbicacionForm, AVoucherReopenedFromTheKeyboardLeavesTheGridWithTheFocus)
+{
+    Pantalla p;
+    p.f->Form_Load();
+    p.f->cmdFiltrar_Click();
+    {
+        ScopedPrompts s;
+        s.onModal("frmPosicionEntradas", acepta());
+        p.transfiere(p.fila("ART001"), "4");
+    }
+    ASSERT_EQ(p.encabezado(), "0001-00000001-X");
+    p.f->VrUtil1_click("NUEVO");
+
+    muestra(p);
+    ASSERT_EQ(QApplication::focusWidget(), p.f->CmbLista);
+    enterHasta(&p.campo("NUMERO"));
+    ASSERT_EQ(QApplication::focusWidget(), &p.campo("NUMERO"));
+    QTest::keyClicks(&p.campo("NUMERO"), "1");
+    QTest::keyClick(&p.campo("NUMERO"), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), &p.campo("LETRA"));
+    QTest::keyClick(&p.campo("LETRA"), Qt::Key_Return);
+    EXPECT_TRUE(p.f->ComprobanteExistente);
+    EXPECT_TRUE(p.modoLineas());
+    EXPECT_EQ(p.lineas(), QStringList({"ART001||4"}));
+    EXPECT_TRUE(p.grid().view()->hasFocus()) << (QApplication::focusWidget()
+                                                     ? QApplication::focusWidget()->objectName().toStdString()
+                                                     : std::string("(nada)"));
+}
+
+// A clerk typing by rote: after a line is saved and the page reloads, the
+// current row holds the line after the saved one, wherever the reload put it,
+// so the next quantity typed goes into that line.
+TEST(AsignarUbicacionForm, AfterASavedLineTheCurrentRowHoldsTheLineAfterIt)
+{
+    const struct Caso {
+        const char* nombre;
+        const char* linea;  // the line typed into
+        const char* cantidad;
+        const char* siguiente;  // the current line after Enter
+        QStringList despues;    // the list after one more unit typed by rote
+    } casos[] = {
+        {"the second line saved whole", "ART002|L1|5", "5", "ART002|L2|3", {"ART001||14", "ART002|L2|2"}},
+        {"the second line saved in part", "ART002|L1|5", "2", "ART002|L2|3",
+         {"ART001||14", "ART002|L1|3", "ART002|L2|2"}},
+        {"the first line saved whole", "ART001||14", "14", "ART002|L1|5", {"ART002|L1|4", "ART002|L2|3"}},
+        {"the first line saved in part", "ART001||14", "4", "ART002|L1|5",
+         {"ART001||10", "ART002|L1|4", "ART002|L2|3"}},
+    };
+    for (const Caso& c : casos) {
+        Pantalla p;
+        muestra(p);
+        p.f->cmdFiltrar_Click();
+        const int fila = p.lineas().indexOf(QString::fromLatin1(c.linea)) + 1;
+        ASSERT_GT(fila, 0) << c.nombre;
+        p.grid().setRow(fila);
+        p.grid().setCol(8);
+        p.grid().view()->setFocus();
+        QCoreApplication::processEvents();
+        ScopedPrompts s;
+        s.onModal("frmPosicionEntradas", acepta());
+        s.onModal("frmPosicionEntradas", acepta());
+        p.teclea((QString::fromLatin1(c.cantidad) + QStringLiteral(" Enter")).toLatin1().constData());
+        EXPECT_FALSE(p.f->HayError) << c.nombre;
+        EXPECT_EQ(p.linea(p.grid().Row()), QString::fromLatin1(c.siguiente)) << c.nombre;
+        EXPECT_EQ(p.grid().Col(), 8) << c.nombre;
+        p.teclea("1 Enter");
+        EXPECT_EQ(p.lineas(), c.despues) << c.nombre;
+    }
 }
 
 // An empty grid shows nothing of itself, and its page counter no page it

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <random>
@@ -224,8 +225,9 @@ namespace {
 
 // Fifteen articles of family 01, ten units of each without position in depot
 // 1, and the family's positions F1, F2, ... in that order with the given
-// capacities.
-QString depositoDeLaFamilia(const std::vector<int>& capacidades)
+// capacities. The first `enElPrimerRecibo` articles came with receiving
+// voucher 0001-00000123-X, the others with 0001-00000124-X.
+QString depositoDeLaFamilia(const std::vector<int>& capacidades, int enElPrimerRecibo = 15)
 {
     QString sql = QStringLiteral(R"(
         INSERT INTO ta_usuarios (nombre, UNegocio) VALUES ('ana', '   1');
@@ -236,9 +238,9 @@ QString depositoDeLaFamilia(const std::vector<int>& capacidades)
             INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, IdFamilia) VALUES ('%1', 'CAJON', '  UN', '01');
             INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES ('%1', '  UN', '  UN', 1);
             INSERT INTO V_MV_STOCK_DRAVELO (FECHA, TC, SUCURSAL, NUMERO, LETRA, IDARTICULO, IDUNIDADBASE, CANTIDAD,
-                                            IDDEPOSITO) VALUES ('2024-12-02T08:00:00', 'IR', '0001', '00000123', 'X', '%1',
+                                            IDDEPOSITO) VALUES ('2024-12-02T08:00:00', 'IR', '0001', '%2', 'X', '%1',
                                             '  UN', 10, '   1');)")
-                   .arg(articulo);
+                   .arg(articulo, a <= enElPrimerRecibo ? QStringLiteral("00000123") : QStringLiteral("00000124"));
     }
     for (std::size_t p = 0; p < capacidades.size(); ++p)
         sql += QStringLiteral("INSERT INTO MA_POSICIONES (IdDeposito, IdPosicion, Descripcion, IdFamilia, ORDENINGRESO, "
@@ -298,10 +300,11 @@ struct OperadorDeEstacion : Prompts {
 // The start-up form of a station on the file `ObjDB()` is open on, with its
 // depot's lines loaded on one page.
 struct Estacion {
-    Maquina maquina{QString()};
+    Maquina maquina;
     std::unique_ptr<frmDRAVELO_ASIGNAR_UBICACION> f;
 
-    Estacion()
+    // `parametros`: the command line it starts with.
+    explicit Estacion(const QString& parametros = {}) : maquina(parametros)
     {
         UsuarioLogeado = QStringLiteral("ana");
         f = std::make_unique<frmDRAVELO_ASIGNAR_UBICACION>();
@@ -323,7 +326,8 @@ struct Estacion {
 
 // Set in the environment of a station's process: the database file, the file
 // it creates once its page is loaded, the file whose creation starts its run,
-// and the file it writes what it was told into, separated by "|".
+// the file it writes what it was told into, and the command line it starts
+// with, separated by "|".
 const char* const kEstacionDePrueba = "APP_PRUEBA_ESTACION_PROPONER";
 
 // A station started by the test below, in a process of its own: this same
@@ -332,14 +336,14 @@ class EstacionDePrueba : public testing::Test {
     void TestBody() override
     {
         const QStringList archivos = qEnvironmentVariable(kEstacionDePrueba).split(u'|');
-        ASSERT_EQ(archivos.size(), 4);
+        ASSERT_EQ(archivos.size(), 5);
         DB_Dll& db = ObjDB();
         db.gServidor = QStringLiteral("(sqlite)");
         db.gDbName = archivos[0];
         db.gUsuario = QStringLiteral("ana");
         db.OpenServerADODB(false, 3, QString());
         ASSERT_TRUE(db.gOpenFlag);
-        Estacion estacion;
+        Estacion estacion(archivos[4]);
         QFile(archivos[1]).open(QIODevice::WriteOnly);
         for (int espera = 0; !QFile::exists(archivos[2]); ++espera) {
             ASSERT_LT(espera, 60000);
@@ -362,8 +366,9 @@ const bool kEstacionRegistrada = [] {
 
 // Runs "Proponer" on `estaciones` stations at the same moment, each its own
 // process over the file, each with the page loaded before any of them
-// starts. What each station was told at the end of its run.
-QStringList proponenALaVez(const TestDatabase& base, int estaciones)
+// starts, the station i started with the command line `lineas[i]` (none when
+// not given). What each station was told at the end of its run.
+QStringList proponenALaVez(const TestDatabase& base, int estaciones, const QStringList& lineas = {})
 {
     QTemporaryDir marcas;
     const QString ya = marcas.filePath(QStringLiteral("ya"));
@@ -374,7 +379,7 @@ QStringList proponenALaVez(const TestDatabase& base, int estaciones)
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QString::fromLatin1(kEstacionDePrueba),
                        QStringList({base.path(), marcas.filePath(QStringLiteral("listo%1").arg(i)), ya,
-                                    marcas.filePath(QStringLiteral("avisos%1").arg(i))})
+                                    marcas.filePath(QStringLiteral("avisos%1").arg(i)), lineas.value(i)})
                            .join(u'|'));
         p->setProcessEnvironment(entorno);
         p->start(QCoreApplication::applicationFilePath(),
@@ -434,6 +439,43 @@ TEST(CapacidadPosiciones, TwoStationsProposingAtOnceNeverFillAPositionPastItsCap
     }
 }
 
+// Two stations propose at once over the pages of two receiving vouchers,
+// eight and seven lines of ten of the family, into its four positions of 25:
+// each alone would place all its lines, together they do not fit. Every line
+// a station saves nothing of was left without position by the other one,
+// which took the room it needed; the station says so at the end, so that what
+// it proposed and what it was told add up to the lines of its page.
+TEST(CapacidadPosiciones, TwoStationsProposingAtOnceTellTheLinesTheOtherLeftWithoutRoom)
+{
+    const QRegularExpression propuestas(QStringLiteral("Se ha Propuesto (\\d+) Posiciones"));
+    const QRegularExpression sinLugar(
+        QStringLiteral("Otro puesto ocupo el lugar que necesitaban? (\\d+) lineas?: (quedo|quedaron) sin posicion\\."));
+    const auto cuenta = [](const QRegularExpression& e, const QString& texto) {
+        const QRegularExpressionMatch m = e.match(texto);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        TestDatabase base(depositoDeLaFamilia({25, 25, 25, 25}, 8));
+        const QStringList finales =
+            proponenALaVez(base, 2, {QStringLiteral("@IR=000100000123X;"), QStringLiteral("@IR=000100000124X;")});
+        ASSERT_EQ(finales.size(), 2);
+        int sinLugarEnTotal = 0;
+        for (int e = 0; e < 2; ++e) {
+            const QString& final = finales[e];
+            EXPECT_EQ(cuenta(propuestas, final) + cuenta(sinLugar, final), e == 0 ? 8 : 7)
+                << "station " << e << " was told: " << final.toStdString();
+            EXPECT_FALSE(final.contains(QStringLiteral("ya habia ubicado"))) << final.toStdString();
+            sinLugarEnTotal += cuenta(sinLugar, final);
+        }
+        EXPECT_GT(sinLugarEnTotal, 0) << finales.join(u'\n').toStdString();
+        for (const QString& posicion : ocupacion()) {
+            const QStringList partes = posicion.split(u' ').last().split(u'/');
+            EXPECT_LE(Currency::fromText(partes[0]), Currency::fromText(partes[1])) << posicion.toStdString();
+        }
+    }
+}
+
 // While the operator has the position dialog open with 10 proposed into F1,
 // another station puts 20 there. Accepted, the line is refused with nothing
 // written and told so, and the list is loaded again: confirmed once more,
@@ -480,7 +522,8 @@ TEST(CapacidadPosiciones, ALineWhoseRoomWasTakenWhileItsDialogWasOpenIsRefusedAn
 // fourth and fifth), leaving room for 3. A's run on its stale page is refused
 // the first three lines (the room it sees is there, the stock is not), places
 // 3 of the fourth line, and finds no room for the others: the lines B placed
-// among them count too, as lines another station had placed.
+// among them count too, as lines another station had placed, and the fifth,
+// which B did not place, counts as a line whose room B took.
 TEST(CapacidadPosiciones, AnAutomaticRunCountsEveryLineAnotherStationPlacedWhetherOrNotItFoundRoom)
 {
     Pantalla p({}, depositoDeLaFamilia({26, 26, 26, 26, 29}));
@@ -505,7 +548,8 @@ TEST(CapacidadPosiciones, AnAutomaticRunCountsEveryLineAnotherStationPlacedWheth
         ScopedPrompts s;
         s.answerMessage(prompt::Yes, "Desea Continuar?");
         s.answerMessage(prompt::No, "Se ha Propuesto 1 Posiciones\r\nOtro puesto ya habia ubicado 13 lineas: no se "
-                                    "grabaron.\r\nDesea Imprimir");
+                                    "grabaron.\r\nOtro puesto ocupo el lugar que necesitaba 1 linea: quedo sin "
+                                    "posicion.\r\nDesea Imprimir");
         p.f->cmdProponer_Click();
     }
     EXPECT_EQ(p.filasDe("00000002"), QStringList({"- -3", "F5 3"}));
