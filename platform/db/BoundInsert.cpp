@@ -1,165 +1,252 @@
 #include "BoundInsert.h"
 
-#include "SqlLexer.h"
-
 namespace db {
 
 namespace {
 
-// The significant tokens, read in order; past the end, nothing matches.
-class Tokens {
+// Reads the text as SQLite's own tokenizer does, for the few tokens a row's
+// INSERT holds: blanks, comments, words, quoted names, strings, numbers and
+// punctuation. It runs on every row a voucher writes, so it reads the
+// characters once, in place; anything it does not know for certain is a
+// failure, and the text then runs as written.
+class Reader {
 public:
-    explicit Tokens(const std::vector<SqlToken>& all)
+    explicit Reader(const QString& text)
+        : m_p(reinterpret_cast<const char16_t*>(text.utf16())), m_begin(m_p), m_end(m_p + text.size())
     {
-        for (const SqlToken& t : all)
-            if (t.significant())
-                m_tokens.push_back(&t);
     }
-    bool atEnd() const { return m_next >= m_tokens.size(); }
-    const SqlToken* peek() const { return atEnd() ? nullptr : m_tokens[m_next]; }
-    const SqlToken* take() { return atEnd() ? nullptr : m_tokens[m_next++]; }
-    bool takeWord(QStringView w)
+
+    // Past the blanks and comments; false on a comment never closed, or a
+    // character SQLite would refuse between tokens.
+    bool skip()
     {
-        if (!atEnd() && m_tokens[m_next]->isWord(w)) {
-            ++m_next;
-            return true;
+        while (m_p < m_end) {
+            const char16_t c = *m_p;
+            // SQLite's blanks: a vertical tab or a non-breaking space is
+            // no blank to it.
+            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r') {
+                ++m_p;
+            } else if (c == u'-' && m_p + 1 < m_end && m_p[1] == u'-') {
+                while (m_p < m_end && *m_p != u'\n')
+                    ++m_p;
+            } else if (c == u'/' && m_p + 1 < m_end && m_p[1] == u'*') {
+                const char16_t* q = m_p + 2;
+                while (q + 1 < m_end && !(q[0] == u'*' && q[1] == u'/'))
+                    ++q;
+                if (q + 1 >= m_end)
+                    return false;
+                m_p = q + 2;
+            } else {
+                return true;
+            }
         }
-        return false;
+        return true;
     }
-    bool takePunct(QStringView p)
+
+    bool atEnd() { return skip() && m_p == m_end; }
+    qsizetype position() const { return m_p - m_begin; }
+
+    // A plain word, compared without regard to case, not followed by more
+    // of a name.
+    bool word(const char* w)
     {
-        if (!atEnd() && m_tokens[m_next]->isPunct(p)) {
-            ++m_next;
-            return true;
+        if (!skip())
+            return false;
+        const char16_t* q = m_p;
+        for (; *w; ++w, ++q)
+            if (q >= m_end || (*q | 0x20) != (*w | 0x20))
+                return false;
+        if (q < m_end && inName(*q))
+            return false;
+        m_p = q;
+        return true;
+    }
+
+    bool punct(char16_t c)
+    {
+        if (!skip() || m_p >= m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // A table's or a column's name: a plain word (an ASCII letter or "_"
+    // first), or one quoted with "..." or [...].
+    bool name()
+    {
+        if (!skip() || m_p >= m_end)
+            return false;
+        const char16_t c = *m_p;
+        if (c == u'"') {
+            for (const char16_t* q = m_p + 1; q < m_end; ++q)
+                if (*q == u'"') {
+                    if (q + 1 < m_end && q[1] == u'"') {
+                        ++q;
+                        continue;
+                    }
+                    m_p = q + 1;
+                    return true;
+                }
+            return false;
         }
-        return false;
+        if (c == u'[') {
+            for (const char16_t* q = m_p + 1; q < m_end; ++q)
+                if (*q == u']') {
+                    m_p = q + 1;
+                    return true;
+                }
+            return false;
+        }
+        if (!(isLetter(c) || c == u'_'))
+            return false;
+        const char16_t* q = m_p + 1;
+        while (q < m_end && inName(*q))
+            ++q;
+        m_p = q;
+        return true;
+    }
+
+    // One literal of the row: a string, NULL, or a number after an
+    // optional sign.
+    std::optional<BoundValue> literal()
+    {
+        if (!skip() || m_p >= m_end)
+            return std::nullopt;
+        if (*m_p == u'\'')
+            return string();
+        if (word("NULL"))
+            return BoundValue{};
+        bool negative = false;
+        if (*m_p == u'-' || *m_p == u'+') {
+            negative = *m_p == u'-';
+            ++m_p;
+            if (!skip() || m_p >= m_end)
+                return std::nullopt;
+        }
+        return number(negative);
     }
 
 private:
-    std::vector<const SqlToken*> m_tokens;
-    std::size_t m_next = 0;
-};
+    static bool isLetter(char16_t c) { return static_cast<char16_t>((c | 0x20) - u'a') < 26; }
+    static bool isDigit(char16_t c) { return static_cast<char16_t>(c - u'0') < 10; }
+    // What SQLite reads as part of a name: past ASCII, every character.
+    static bool inName(char16_t c) { return isLetter(c) || isDigit(c) || c == u'_' || c == u'$' || c >= 0x80; }
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// A table's or a column's name: quoted, or a plain word that SQLite reads
-// as a name, never a keyword that would make the statement another one.
-bool isName(const SqlToken* t)
-{
-    if (!t)
-        return false;
-    if (t->kind == SqlToken::Kind::QuotedName)
-        return t->text.startsWith(u'"') || t->text.startsWith(u'[');
-    if (t->kind != SqlToken::Kind::Word || !(isAsciiLetter(t->text.front()) || t->text.front() == u'_'))
-        return false;
-    for (QStringView keyword : {u"VALUES", u"SELECT", u"DEFAULT", u"WITH", u"AS", u"ON", u"RETURNING"})
-        if (t->isWord(keyword))
-            return false;
-    return true;
-}
-
-bool asciiNumber(QStringView n)
-{
-    for (QChar c : n)
-        if (!(c.unicode() < 128 && (c.isDigit() || c == u'.' || c == u'e' || c == u'E' || c == u'+' || c == u'-')))
-            return false;
-    return true;
-}
-
-// One literal of the row: a string, NULL, or a number after an optional
-// sign.
-std::optional<BoundValue> literal(Tokens& t)
-{
-    const SqlToken* first = t.take();
-    if (!first)
+    std::optional<BoundValue> string()
+    {
+        const char16_t* start = ++m_p;
+        bool doubled = false;
+        for (; m_p < m_end; ++m_p) {
+            if (*m_p != u'\'')
+                continue;
+            if (m_p + 1 < m_end && m_p[1] == u'\'') {
+                doubled = true;
+                ++m_p;
+                continue;
+            }
+            QString text(reinterpret_cast<const QChar*>(start), m_p - start);
+            if (doubled)
+                text.replace(QStringLiteral("''"), QStringLiteral("'"));
+            ++m_p;
+            return BoundValue{BoundValue::Kind::Text, 0, std::move(text), false};
+        }
         return std::nullopt;
-    if (first->kind == SqlToken::Kind::String) {
-        // N'...' is no literal to SQLite; a literal never closed runs to
-        // the end of the text, where no closing parenthesis follows it.
-        if (!first->text.startsWith(u'\'') || first->length < 2 || !first->text.endsWith(u'\''))
+    }
+
+    // A number as SQLite's tokenizer reads one: digits, a decimal point and
+    // more digits, an exponent; never a hexadecimal one, nor one run into a
+    // name.
+    std::optional<BoundValue> number(bool negative)
+    {
+        const char16_t* start = m_p;
+        bool real = false;
+        if (m_p + 1 < m_end && m_p[0] == u'0' && (m_p[1] | 0x20) == u'x')
             return std::nullopt;
-        return BoundValue{BoundValue::Kind::Text, 0, stringLiteralValue(*first), false};
+        while (m_p < m_end && isDigit(*m_p))
+            ++m_p;
+        if (m_p < m_end && *m_p == u'.') {
+            real = true;
+            ++m_p;
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+        }
+        if (m_p == start || (real && m_p == start + 1))
+            return std::nullopt;
+        if (m_p < m_end && (*m_p | 0x20) == u'e') {
+            const char16_t* e = m_p + 1;
+            if (e < m_end && (*e == u'+' || *e == u'-'))
+                ++e;
+            if (e < m_end && isDigit(*e)) {
+                real = true;
+                m_p = e;
+                while (m_p < m_end && isDigit(*m_p))
+                    ++m_p;
+            }
+        }
+        if (m_p < m_end && inName(*m_p))
+            return std::nullopt;
+        const QString digits(reinterpret_cast<const QChar*>(start), m_p - start);
+        if (!real) {
+            bool fits = false;
+            // -9223372036854775808 is an integer to SQLite, its digits alone
+            // are not.
+            const qint64 value = (negative ? u'-' + digits : digits).toLongLong(&fits);
+            if (fits)
+                return BoundValue{BoundValue::Kind::Integer, value, {}, false};
+        }
+        // An integer too large for 64 bits is a real to SQLite.
+        return BoundValue{BoundValue::Kind::Real, 0, digits, negative};
     }
-    if (first->isWord(u"NULL"))
-        return BoundValue{};
-    bool negative = false;
-    const SqlToken* number = first;
-    if (first->isPunct(u"-") || first->isPunct(u"+")) {
-        negative = first->isPunct(u"-");
-        number = t.take();
-    }
-    if (!number || number->kind != SqlToken::Kind::Number || !asciiNumber(number->text))
-        return std::nullopt;
-    const QString digits = number->text.toString();
-    const bool whole = !digits.contains(u'.') && !digits.contains(u'e') && !digits.contains(u'E');
-    if (whole) {
-        bool fits = false;
-        // -9223372036854775808 is an integer to SQLite, its digits alone
-        // are not.
-        const qint64 value = (negative ? u'-' + digits : digits).toLongLong(&fits);
-        if (fits)
-            return BoundValue{BoundValue::Kind::Integer, value, {}, false};
-    }
-    // An integer too large for 64 bits is a real to SQLite.
-    return BoundValue{BoundValue::Kind::Real, 0, digits, negative};
-}
+
+    const char16_t* m_p;
+    const char16_t* const m_begin;
+    const char16_t* const m_end;
+};
 
 }  // namespace
 
 std::optional<BoundInsert> boundInsert(const QString& sqliteText)
 {
-    // SQLite ends its reading of a text at a NUL character, and would refuse
-    // a literal holding one.
+    // SQLite ends its reading of a text at a NUL character.
     if (sqliteText.contains(QChar(0)))
         return std::nullopt;
-    const std::vector<SqlToken> all = tokenizeSql(sqliteText);
-    Tokens t(all);
-    if (t.takeWord(u"INSERT")) {
-        if (t.takeWord(u"OR")) {
-            const SqlToken* conflict = t.take();
-            if (!conflict || !(conflict->isWord(u"ROLLBACK") || conflict->isWord(u"ABORT") ||
-                               conflict->isWord(u"REPLACE") || conflict->isWord(u"FAIL") || conflict->isWord(u"IGNORE")))
-                return std::nullopt;
-        }
-    } else if (!t.takeWord(u"REPLACE")) {
+    Reader r(sqliteText);
+    if (r.word("INSERT")) {
+        if (r.word("OR") && !(r.word("ROLLBACK") || r.word("ABORT") || r.word("REPLACE") || r.word("FAIL") ||
+                              r.word("IGNORE")))
+            return std::nullopt;
+    } else if (!r.word("REPLACE")) {
         return std::nullopt;
     }
-    if (!t.takeWord(u"INTO") || !isName(t.take()))
+    if (!r.word("INTO") || !r.name())
         return std::nullopt;
-    if (t.takePunct(u".") && !isName(t.take()))
+    if (r.punct(u'.') && !r.name())
         return std::nullopt;
-    if (t.takePunct(u"(")) {
+    if (r.punct(u'(')) {
         do {
-            if (!isName(t.take()))
+            if (!r.name())
                 return std::nullopt;
-        } while (t.takePunct(u","));
-        if (!t.takePunct(u")"))
+        } while (r.punct(u','));
+        if (!r.punct(u')'))
             return std::nullopt;
     }
-    if (!t.takeWord(u"VALUES"))
-        return std::nullopt;
-    const SqlToken* open = t.peek();
-    if (!t.takePunct(u"("))
+    if (!r.word("VALUES") || !r.punct(u'('))
         return std::nullopt;
 
     BoundInsert insert;
-    insert.sql = sqliteText.left(open->start + 1);
+    insert.sql.reserve(r.position() + 64);
+    insert.sql.append(QStringView(sqliteText).left(r.position()));
     do {
-        std::optional<BoundValue> value = literal(t);
+        std::optional<BoundValue> value = r.literal();
         if (!value)
             return std::nullopt;
-        if (!insert.values.empty())
-            insert.sql += u',';
-        insert.sql += u'?';
+        insert.sql += insert.values.empty() ? QStringLiteral("?") : QStringLiteral(",?");
         insert.values.push_back(std::move(*value));
-    } while (t.takePunct(u","));
-    if (!t.takePunct(u")"))
+    } while (r.punct(u','));
+    if (!r.punct(u')'))
         return std::nullopt;
-    t.takePunct(u";");
-    if (!t.atEnd())
+    r.punct(u';');
+    if (!r.atEnd())
         return std::nullopt;
     insert.sql += u')';
     return insert;

@@ -175,6 +175,7 @@ TEST(BoundInsert, StoresWhatItsLiteralsStore)
         "INSERT OR REPLACE INTO t (i) VALUES (4.5)",
         "INSERT OR IGNORE INTO t VALUES (1, 2.5, '3', 4, '5', 6, 7)",
         "REPLACE INTO t (x) VALUES ('d')",
+        "INSERT INTO t ([i], \"x\") VALUES (-/* signed */ 1.5e-3, 'a')",
     };
     for (const char* statement : statements) {
         const QString sql = QString::fromUtf8(statement);
@@ -279,6 +280,13 @@ TEST(BoundInsert, LeavesAnythingButLiteralsAsWritten)
         "INSERT INTO t (i) VALUES (TRUE)",
         "INSERT INTO t (i) VALUES (0x10)",
         "INSERT INTO t (i) VALUES (1_000)",
+        "INSERT INTO t (i) VALUES (1e)",
+        "INSERT INTO t (i) VALUES (1.2.3)",
+        "INSERT INTO t (i) VALUES (.)",
+        "INSERT INTO t (i) VALUES (-'1')",
+        "INSERT INTO t (x) VALUES (NULLx)",
+        "INSERT INTOt (i) VALUES (1)",
+        "INSERT OR REPLACEX INTO t (i) VALUES (1)",
         "INSERT INTO t (d) VALUES (#10/12/2024#)",
         "INSERT INTO t (x) VALUES ('a' 'b')",
         "INSERT INTO t (x) VALUES ('never closed)",
@@ -292,7 +300,13 @@ TEST(BoundInsert, LeavesAnythingButLiteralsAsWritten)
     };
     for (const char* text : texts)
         EXPECT_FALSE(db::boundInsert(QString::fromUtf8(text))) << text;
+    // Characters SQLite refuses between tokens, which another reader of SQL
+    // takes for blanks.
+    for (const char16_t c : {u'\0', u'\v', u'\u00A0', u'\u2003'})
+        EXPECT_FALSE(db::boundInsert(QStringLiteral("INSERT INTO t (i, x) VALUES (1,") + QChar(c) + QStringLiteral("'a')")))
+            << int(c);
     EXPECT_FALSE(db::boundInsert(QStringLiteral("INSERT INTO t (x) VALUES ('a") + QChar(0) + QStringLiteral("b')")));
+    EXPECT_FALSE(db::boundInsert(QStringLiteral("INSERT INTO t (i) VALUES (1) /* never closed")));
 }
 
 // The statement kept for a shape follows the schema as it changes, on this
