@@ -1,5 +1,6 @@
 #include "SqliteBackend.h"
 
+#include "BoundInsert.h"
 #include "Literals.h"
 #include "NativeErrors.h"
 #include "platform/Value.h"
@@ -422,6 +423,9 @@ SqliteBackend::~SqliteBackend()
     }
     for (const PreparedQuery& q : m_prepared)
         sqlite3_finalize(q.statement);
+    for (const KeptInsert& i : m_inserts)
+        sqlite3_finalize(i.statement);
+    sqlite3_finalize(m_realOfText);
     sqlite3_close_v2(m_db);
 }
 
@@ -473,9 +477,107 @@ sqlite3_stmt* SqliteBackend::prepare(const QString& sql, const std::vector<QVari
     return s;
 }
 
+int SqliteBackend::realOfLiteral(const QString& digits, double& value)
+{
+    // A cast of the text reads it with the same routine that reads a number
+    // written in a statement.
+    if (!m_realOfText) {
+        const int rc = sqlite3_prepare_v2(m_db, "SELECT CAST(?1 AS REAL)", -1, &m_realOfText, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    const QByteArray text = digits.toLatin1();
+    int rc = sqlite3_bind_text(m_realOfText, 1, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(m_realOfText);
+        if (rc == SQLITE_ROW && sqlite3_column_type(m_realOfText, 0) == SQLITE_FLOAT) {
+            value = sqlite3_column_double(m_realOfText, 0);
+            rc = SQLITE_OK;
+        } else {
+            rc = SQLITE_MISMATCH;
+        }
+    }
+    sqlite3_reset(m_realOfText);
+    sqlite3_clear_bindings(m_realOfText);
+    return rc;
+}
+
+bool SqliteBackend::executeBound(const BoundInsert& insert, long& changed)
+{
+    // Kept while a connection lasts: the rows of one voucher take one or
+    // two shapes, those of a session a few more.
+    constexpr std::size_t kKept = 16;
+    if (static_cast<int>(insert.values.size()) > sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1))
+        return false;
+    auto kept = std::find_if(m_inserts.rbegin(), m_inserts.rend(),
+                             [&](const KeptInsert& k) { return k.sql == insert.sql; });
+    KeptInsert current;
+    if (kept != m_inserts.rend()) {
+        current = *kept;
+        m_inserts.erase(std::next(kept).base());
+    } else {
+        current.sql = insert.sql;
+        current.statement = prepare(insert.sql, {});
+        if (!current.statement)
+            return false;
+    }
+    sqlite3_stmt* const s = current.statement;
+    int bound = SQLITE_OK;
+    for (std::size_t i = 0; i < insert.values.size() && bound == SQLITE_OK; ++i) {
+        const BoundValue& v = insert.values[i];
+        const int index = static_cast<int>(i + 1);
+        switch (v.kind) {
+        case BoundValue::Kind::Null: bound = sqlite3_bind_null(s, index); break;
+        case BoundValue::Kind::Integer: bound = sqlite3_bind_int64(s, index, v.integer); break;
+        case BoundValue::Kind::Text:
+            bound = sqlite3_bind_text16(s, index, v.text.utf16(), static_cast<int>(v.text.size() * 2), SQLITE_TRANSIENT);
+            break;
+        case BoundValue::Kind::Real: {
+            double value = 0;
+            bound = realOfLiteral(v.text, value);
+            if (bound == SQLITE_OK)
+                bound = sqlite3_bind_double(s, index, v.negative ? -value : value);
+            break;
+        }
+        }
+    }
+    // A value SQLite will not take bound (longer than its limit) is left to
+    // the literal, which the engine refuses in its own words.
+    if (bound != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        // Told as the statement's own failure; the statement is prepared
+        // again on the next row, whatever the failure left it in.
+        BackendFailure f = failure();
+        sqlite3_finalize(s);
+        throw f;
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    changed = sqlite3_changes(m_db);
+    m_inserts.push_back(std::move(current));
+    if (m_inserts.size() > kKept) {
+        sqlite3_finalize(m_inserts.front().statement);
+        m_inserts.erase(m_inserts.begin());
+    }
+    return true;
+}
+
 long SqliteBackend::execute(const QString& sql, const std::vector<QVariant>& params)
 {
     settleCursors();
+    if (params.empty()) {
+        if (const std::optional<BoundInsert> insert = boundInsert(sql)) {
+            long changed = 0;
+            if (executeBound(*insert, changed))
+                return changed;
+        }
+    }
     Statement st{prepare(sql, params)};
     if (!st.s)
         return -1;

@@ -10,6 +10,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class SqliteCursor;
+struct BoundInsert;
 
 // A read-only query prepared once and run again: its statement, and its
 // columns as the statement declares them (expressions still untyped).
@@ -89,6 +90,13 @@ private:
     BackendFailure failure() const;
     [[noreturn]] void fail() const;
     sqlite3_stmt* prepare(const QString& sql, const std::vector<QVariant>& params);
+    // Runs a row's INSERT through the statement kept for its parameterised
+    // text; false when a value cannot be bound as its literal stood (the
+    // text then runs as written).
+    bool executeBound(const BoundInsert& insert, long& changed);
+    // The double SQLite reads from a number's digits, as it reads them in a
+    // statement's text; an SQLite result code.
+    int realOfLiteral(const QString& digits, double& value);
     // Reads the rest of every open cursor onto the client, before a write.
     void settleCursors();
     // A finished cursor's query, kept for its next run.
@@ -103,6 +111,17 @@ private:
     std::vector<PreparedQuery> m_prepared;
     // The length of the kept queries' texts together.
     qsizetype m_keptText = 0;
+    // The INSERTs of rows run last, by their parameterised text, the latest
+    // at the end. Each write of a table the file's triggers follow compiles
+    // those triggers with the statement, which costs several times the write
+    // itself: a voucher's rows, all of the same few shapes, are compiled
+    // once.
+    struct KeptInsert {
+        QString sql;
+        sqlite3_stmt* statement = nullptr;
+    };
+    std::vector<KeptInsert> m_inserts;
+    sqlite3_stmt* m_realOfText = nullptr;
 };
 
 }  // namespace db
