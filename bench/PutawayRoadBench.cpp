@@ -18,8 +18,9 @@
 //                   shown and painted with its candidate positions, balances
 //                   and proposal; the dialog is then cancelled, so nothing
 //                   is saved.
-//   save            back on the first page, its first line's whole quantity
-//                   confirmed and the dialog's proposal accepted: from the
+//   save            on the second page (the first is the demo's lines), its
+//                   first generated line's whole quantity confirmed and the
+//                   dialog's proposal accepted: from the
 //                   dialog's Aceptar to the line's transaction committed
 //                   (what another station saving waits for);
 //   save, page shown
@@ -27,7 +28,8 @@
 //                   read anew without the saved line;
 //   Proponer        the button's click, the question answered, to the
 //                   summary of the page's lines placed and saved (the page
-//                   counted and read anew before it).
+//                   counted and read anew before it); the demo's lines
+//                   without a position of their own stay on the page.
 // The road runs in a process of its own for each size (this program run
 // again), so that each size's resident peak is its own: a first road on a
 // copy of the demo database, untimed, then the timed roads on a copy of the
@@ -282,8 +284,8 @@ std::vector<qint64> recorre(DialogoVisto& prompts, int& lineasEsperadas, bool es
     return t;
 }
 
-// The writing steps of a road, on the form `f` left on a page: the first
-// page's first line saved whole through the dialog's proposal, then
+// The writing steps of a road, on the form `f` left on a page: the second
+// page's first generated line saved whole through the dialog's proposal, then
 // "Proponer" over that page.
 void escribe(frmDRAVELO_ASIGNAR_UBICACION& form, ConexionObservada& conexion, DialogoVisto& prompts,
              Pintadas& pintadas, std::vector<qint64>& t, int& lineasEsperadas)
@@ -293,14 +295,25 @@ void escribe(frmDRAVELO_ASIGNAR_UBICACION& form, ConexionObservada& conexion, Di
     FlexGrid& celdas = *grilla.MsFlexGrid;
     TextBox& editor = *grilla.txtEdit;
     QElapsedTimer reloj;
-    int antes = pintadas.veces;
-    boton(grilla, "cmdPrimero")->click();
-    esperaHasta([&] { return pintadas.veces > antes && grilla.PaginaActual() == 1; }, QStringLiteral("the first page"));
-    const QString guardada = celdas.TextMatrix(1, 1) + celdas.TextMatrix(1, 3);
-    celdas.setRow(1);
+    int antes = 0;
+    for (const auto& [nombre, pagina] : {std::pair{"cmdPrimero", 1}, std::pair{"cmdSiguiente", 2}}) {
+        antes = pintadas.veces;
+        boton(grilla, nombre)->click();
+        esperaHasta([&] { return pintadas.veces > antes && grilla.PaginaActual() == pagina; },
+                    QStringLiteral("the second page"));
+    }
+    // The page's first generated line: the demo's own lines come first (the
+    // first page is theirs), and some have no room for their whole quantity.
+    int fila = 1;
+    while (fila < celdas.Rows() && !celdas.TextMatrix(fila, 1).trimmed().startsWith(u'G'))
+        ++fila;
+    if (fila >= celdas.Rows())
+        falla(QStringLiteral("the first page holds no generated line"));
+    const QString guardada = celdas.TextMatrix(fila, 1) + celdas.TextMatrix(fila, 3);
+    celdas.setRow(fila);
     celdas.setCol(8);
     f->TextPropiedades(editor, 8);
-    editor.setText(celdas.TextMatrix(1, 7));
+    editor.setText(celdas.TextMatrix(fila, 7));
     prompts.reloj = &reloj;
     prompts.acepta = true;
     prompts.aceptadoNs = -1;
@@ -317,13 +330,13 @@ void escribe(frmDRAVELO_ASIGNAR_UBICACION& form, ConexionObservada& conexion, Di
     prompts.acepta = false;
     conexion.reloj = nullptr;
     if (prompts.aceptadoNs < 0 || conexion.confirmadaNs < prompts.aceptadoNs
-        || celdas.TextMatrix(1, 1) + celdas.TextMatrix(1, 3) == guardada)
+        || celdas.TextMatrix(fila, 1) + celdas.TextMatrix(fila, 3) == guardada)
         falla(QStringLiteral("the line was not saved"));
     t[Grabar] = conexion.confirmadaNs - prompts.aceptadoNs;
     t[GrabarPagina] = mostrada - prompts.aceptadoNs;
     --lineasEsperadas;
 
-    // "Proponer" over the first page.
+    // "Proponer" over the same page.
     prompts.reloj = &reloj;
     prompts.resumenNs = -1;
     reloj.restart();
@@ -331,10 +344,11 @@ void escribe(frmDRAVELO_ASIGNAR_UBICACION& form, ConexionObservada& conexion, Di
     prompts.reloj = nullptr;
     static const QRegularExpression propuestas(QStringLiteral("Se ha Propuesto (\\d+) Posiciones"));
     const QRegularExpressionMatch m = propuestas.match(prompts.resumen);
-    if (prompts.resumenNs < 0 || !m.hasMatch() || m.captured(1).toInt() != kFilasPagina)
+    // The demo's lines that have no position reserved stay on the page.
+    if (prompts.resumenNs < 0 || !m.hasMatch() || m.captured(1).toInt() <= 0)
         falla(QStringLiteral("Proponer did not place the page: ") + prompts.resumen);
     t[Proponer] = prompts.resumenNs;
-    lineasEsperadas -= kFilasPagina;
+    lineasEsperadas -= m.captured(1).toInt();
 }
 
 // The off-screen platform tells of every window raised that it cannot
