@@ -128,7 +128,7 @@ void CargaDelDialogo(benchmark::State& state)
     ObjDB().gOpenFlag = true;
     auto* backend = ruta == Embebida ? static_cast<db::SqliteBackend*>(cn.backend()) : nullptr;
     // The statements carried as the layer carries them, views known.
-    const db::SqliteDialect dialecto(cn.backend()->literalCollation(), cn.backend()->viewNames());
+    const db::SqliteDialect dialecto = cn.backend()->sqliteDialect();
 
     int filas = 0;
     const auto carga = [&] {
@@ -328,7 +328,7 @@ void CargaContraLecturaAgrupada(benchmark::State& state)
 
     // The load's own statements replayed as the first floor replays them:
     // what they cost before the dialog does anything with their rows.
-    const db::SqliteDialect dialecto(cn.backend()->literalCollation(), cn.backend()->viewNames());
+    const db::SqliteDialect dialecto = cn.backend()->sqliteDialect();
     std::vector<Sentencia> propias;
     for (const QString& s : cn.leidas)
         for (const auto& st : dialecto.translate(s))

@@ -18,6 +18,18 @@
 //                   shown and painted with its candidate positions, balances
 //                   and proposal; the dialog is then cancelled, so nothing
 //                   is saved.
+//   save            on the second page (the first is the demo's lines), its
+//                   first generated line's whole quantity confirmed and the
+//                   dialog's proposal accepted: from the
+//                   dialog's Aceptar to the line's transaction committed
+//                   (what another station saving waits for);
+//   save, page shown
+//                   the same Aceptar to the page painted again, counted and
+//                   read anew without the saved line;
+//   Proponer        the button's click, the question answered, to the
+//                   summary of the page's lines placed and saved (the page
+//                   counted and read anew before it); the demo's lines
+//                   without a position of their own stay on the page.
 // The road runs in a process of its own for each size (this program run
 // again), so that each size's resident peak is its own: a first road on a
 // copy of the demo database, untimed, then the timed roads on a copy of the
@@ -27,8 +39,9 @@
 // step's time and its ratio to the figure at 1,000 lines.
 //
 // Targets: Cargar and a page turn at 1,000,000 lines at most 3 times their
-// cost at 1,000; start-up at most 1.2 times the demo's; a resident peak that
-// does not grow with the lines.
+// cost at 1,000; the save of a line and "Proponer" at most 1.5 times; start-up
+// at most 1.2 times the demo's; a resident peak that does not grow with the
+// lines.
 #include "bench/BaseEnEspera.h"
 #include "bench/BenchSupport.h"
 
@@ -44,6 +57,7 @@
 #include "platform/Translations.h"
 #include "positions/frmDRAVELO_ASIGNAR_UBICACION.h"
 #include "positions/frmPosicionEntradas.h"
+#include "tests/support/RecordingConnection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,6 +65,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -67,10 +82,12 @@ constexpr int kTamanos[] = {0, 1000, 100000, 1000000};
 constexpr int kBase = 1000;
 constexpr int kFilasPagina = 15;
 
-enum Paso { Arranque, Cargar, Siguiente, Ultima, Anterior, Dialogo, Pasos };
-const char* const kClaves[Pasos] = {"startup", "cargar", "next", "last", "previous", "dialog"};
-const char* const kNombres[Pasos] = {"start-up", "Cargar, first page", "next page",
-                                     "last page", "previous page", "position dialog"};
+enum Paso { Arranque, Cargar, Siguiente, Ultima, Anterior, Dialogo, Grabar, GrabarPagina, Proponer, Pasos };
+const char* const kClaves[Pasos] = {"startup", "cargar", "next", "last", "previous",
+                                    "dialog",  "save",   "save_page", "proponer"};
+const char* const kNombres[Pasos] = {"start-up",        "Cargar, first page", "next page",
+                                     "last page",       "previous page",      "position dialog",
+                                     "save",            "save, page shown",   "Proponer"};
 
 // The timed roads of a size: few where a road takes minutes.
 int vueltas(int lineas)
@@ -120,13 +137,19 @@ void esperaHasta(const std::function<bool()>& hecho, const QString& que, int pla
 }
 
 // The position dialog shown as the operator sees it: the moment it is
-// painted is the step's end; then it is cancelled. Any other prompt ends the
-// run, as in every benchmark.
+// painted is the step's end; then it is cancelled, or accepted when
+// `acepta` (the moment of its Aceptar noted). "Proponer" is agreed to, its
+// report declined, and the moment its summary comes noted. Any other prompt
+// ends the run, as in every benchmark.
 class DialogoVisto : public SinVentanas {
 public:
     QElapsedTimer* reloj = nullptr;
     qint64 pintadoNs = -1;
+    qint64 aceptadoNs = -1;
+    qint64 resumenNs = -1;
+    bool acepta = false;
     int candidatas = 0;
+    QString resumen;
 
     int showModal(QDialog& d) override
     {
@@ -139,8 +162,44 @@ public:
         esperaHasta([&] { return pintado; }, QStringLiteral("the position dialog"));
         pintadoNs = reloj->nsecsElapsed();
         candidatas = dialogo->MSFlexGrid1->Rows() - 1;
-        dialogo->CmdCancelar_Click();
+        if (acepta) {
+            aceptadoNs = reloj->nsecsElapsed();
+            dialogo->CmdAceptar_Click();
+        } else {
+            dialogo->CmdCancelar_Click();
+        }
         return d.result();
+    }
+    int messageBox(const QString& text, int estilo, const QString& titulo) override
+    {
+        if (!reloj)
+            return SinVentanas::messageBox(text, estilo, titulo);
+        if (text.contains(u"Desea Continuar"))
+            return prompt::Yes;
+        if (text.contains(u"Desea Imprimir") || text.contains(u"No Se Propusieron")) {
+            resumenNs = reloj->nsecsElapsed();
+            resumen = text;
+            return prompt::No;
+        }
+        return SinVentanas::messageBox(text, estilo, titulo);
+    }
+};
+
+// The program's own connection, which notes the moment a transaction is
+// committed.
+class ConexionObservada : public RecordingConnection {
+public:
+    ConexionObservada() : RecordingConnection(true) {}
+    QElapsedTimer* reloj = nullptr;
+    qint64 confirmadaNs = -1;
+
+    void Execute(const QString& sql, long* filas = nullptr, int opciones = -1) override
+    {
+        RecordingConnection::Execute(sql, filas, opciones);
+        if (reloj && sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive))
+            confirmadaNs = reloj->nsecsElapsed();
+        executed.clear();
+        read.clear();
     }
 };
 
@@ -152,12 +211,19 @@ QPushButton* boton(VrDbGrid& grid, const char* nombre)
     return b;
 }
 
+void escribe(frmDRAVELO_ASIGNAR_UBICACION& form, ConexionObservada& conexion, DialogoVisto& prompts,
+             Pintadas& pintadas, std::vector<qint64>& t, int& lineasEsperadas);
+
 // One road on the database the host's command line names; the time of
-// each step in ns.
-std::vector<qint64> recorre(DialogoVisto& prompts, int lineasEsperadas)
+// each step in ns. With `escribir`, the road also saves lines, which leave
+// the list.
+std::vector<qint64> recorre(DialogoVisto& prompts, int& lineasEsperadas, bool escribir)
 {
     std::vector<qint64> t(Pasos, 0);
     releaseObjDB();
+    auto observada = std::make_unique<ConexionObservada>();
+    ConexionObservada& conexion = *observada;
+    ObjDB().setConnection(std::move(observada));
     auto f = std::make_unique<frmDRAVELO_ASIGNAR_UBICACION>();
     VrDbGrid& grilla = *f->VrDbGrid1;
     FlexGrid& celdas = *grilla.MsFlexGrid;
@@ -211,9 +277,78 @@ std::vector<qint64> recorre(DialogoVisto& prompts, int lineasEsperadas)
         falla(QStringLiteral("the position dialog was not shown with its positions"));
     t[Dialogo] = prompts.pintadoNs;
 
+    if (escribir)
+        escribe(*f, conexion, prompts, pintadas, t, lineasEsperadas);
     f.reset();
     releaseObjDB();
     return t;
+}
+
+// The writing steps of a road, on the form `f` left on a page: the second
+// page's first generated line saved whole through the dialog's proposal, then
+// "Proponer" over that page.
+void escribe(frmDRAVELO_ASIGNAR_UBICACION& form, ConexionObservada& conexion, DialogoVisto& prompts,
+             Pintadas& pintadas, std::vector<qint64>& t, int& lineasEsperadas)
+{
+    frmDRAVELO_ASIGNAR_UBICACION* f = &form;
+    VrDbGrid& grilla = *f->VrDbGrid1;
+    FlexGrid& celdas = *grilla.MsFlexGrid;
+    TextBox& editor = *grilla.txtEdit;
+    QElapsedTimer reloj;
+    int antes = 0;
+    for (const auto& [nombre, pagina] : {std::pair{"cmdPrimero", 1}, std::pair{"cmdSiguiente", 2}}) {
+        antes = pintadas.veces;
+        boton(grilla, nombre)->click();
+        esperaHasta([&] { return pintadas.veces > antes && grilla.PaginaActual() == pagina; },
+                    QStringLiteral("the second page"));
+    }
+    // The page's first generated line: the demo's own lines come first (the
+    // first page is theirs), and some have no room for their whole quantity.
+    int fila = 1;
+    while (fila < celdas.Rows() && !celdas.TextMatrix(fila, 1).trimmed().startsWith(u'G'))
+        ++fila;
+    if (fila >= celdas.Rows())
+        falla(QStringLiteral("the first page holds no generated line"));
+    const QString guardada = celdas.TextMatrix(fila, 1) + celdas.TextMatrix(fila, 3);
+    celdas.setRow(fila);
+    celdas.setCol(8);
+    f->TextPropiedades(editor, 8);
+    editor.setText(celdas.TextMatrix(fila, 7));
+    prompts.reloj = &reloj;
+    prompts.acepta = true;
+    prompts.aceptadoNs = -1;
+    conexion.reloj = &reloj;
+    conexion.confirmadaNs = -1;
+    bool avanza = true;
+    reloj.restart();
+    f->CampoValida(editor, avanza);
+    // The page is read anew within the save's road; it is painted after.
+    antes = pintadas.veces;
+    esperaHasta([&] { return pintadas.veces > antes; }, QStringLiteral("the page after a save"));
+    const qint64 mostrada = reloj.nsecsElapsed();
+    prompts.reloj = nullptr;
+    prompts.acepta = false;
+    conexion.reloj = nullptr;
+    if (prompts.aceptadoNs < 0 || conexion.confirmadaNs < prompts.aceptadoNs
+        || celdas.TextMatrix(fila, 1) + celdas.TextMatrix(fila, 3) == guardada)
+        falla(QStringLiteral("the line was not saved"));
+    t[Grabar] = conexion.confirmadaNs - prompts.aceptadoNs;
+    t[GrabarPagina] = mostrada - prompts.aceptadoNs;
+    --lineasEsperadas;
+
+    // "Proponer" over the same page.
+    prompts.reloj = &reloj;
+    prompts.resumenNs = -1;
+    reloj.restart();
+    f->cmdProponer->click();
+    prompts.reloj = nullptr;
+    static const QRegularExpression propuestas(QStringLiteral("Se ha Propuesto (\\d+) Posiciones"));
+    const QRegularExpressionMatch m = propuestas.match(prompts.resumen);
+    // The demo's lines that have no position reserved stay on the page.
+    if (prompts.resumenNs < 0 || !m.hasMatch() || m.captured(1).toInt() <= 0)
+        falla(QStringLiteral("Proponer did not place the page: ") + prompts.resumen);
+    t[Proponer] = prompts.resumenNs;
+    lineasEsperadas -= m.captured(1).toInt();
 }
 
 // The off-screen platform tells of every window raised that it cannot
@@ -256,12 +391,14 @@ int caminoDeUnTamano(int argc, char** argv)
     const QString demo = programa.filePath(QStringLiteral("demo.db"));
     EmbeddedDatabase::create(demo, true);
     maquina.parameters = parametros(demo);
-    recorre(prompts, espera::kLineasDemo);
+    int lineasDemo = espera::kLineasDemo;
+    recorre(prompts, lineasDemo, false);
 
     maquina.parameters = parametros(base);
     std::vector<std::vector<qint64>> tiempos;
+    int esperadas = espera::kLineasDemo + lineas;
     for (int v = 0; v < veces; ++v)
-        tiempos.push_back(recorre(prompts, espera::kLineasDemo + lineas));
+        tiempos.push_back(recorre(prompts, esperadas, lineas > 0));
     for (const auto& t : tiempos)
         for (int p = 0; p < Pasos; ++p)
             std::printf("PASO %s %.6f\n", kClaves[p], static_cast<double>(t[static_cast<std::size_t>(p)]) / 1e6);
@@ -378,8 +515,8 @@ void resume(ResultReporter& resultados)
     const double millon = de(1000000).counter("startup_ms");
     if (demo > 0 && millon > 0)
         std::printf("\nstart-up at 1,000,000 lines over the demo's: %.2f", millon / demo);
-    std::printf("\ntargets: Cargar and a page turn at 1,000,000 lines 3 times their 1,000-line figure at most; start-up "
-                "1.2 times the demo's at most; the peak flat\n");
+    std::printf("\ntargets: Cargar and a page turn at 1,000,000 lines 3 times their 1,000-line figure at most; the save "
+                "and Proponer 1.5 times; start-up 1.2 times the demo's at most; the peak flat\n");
 }
 
 }  // namespace

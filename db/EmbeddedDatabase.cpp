@@ -92,6 +92,8 @@ const std::vector<const char*> kUpgradeSteps = {
     // The kept balances follow every form of REPLACE, and the toolkit's stock
     // is kept as whole ten-thousandths; every kept table filled again.
     "upgrade-exact-balances.sql",
+    // What is left of a line without position read through the groups' index.
+    "upgrade-lines-by-article.sql",
 };
 
 QStringList upgradeSteps()

@@ -1305,7 +1305,9 @@ END;
 -- position" (kept in AC_SALDOSDRAVELO), with the article's description. A
 -- line without lot shows an empty lot, its text compared and ordered as it
 -- stands. `id` (the line's first movement) is unique per line: the start-up
--- form's grid pages by it.
+-- form's grid pages by it. Tipo <> 'I' adds nothing to Tipo = 'D' but lets
+-- the groups' index serve a look-up by article (what is left of a line, read
+-- as it is saved and as a proposal places it).
 CREATE VIEW Stk_Dravelo_Sin_Asignar AS
 SELECT s.IdArticulo AS IdArticulo,
        s.Descripcion AS Descripcion,
@@ -1319,7 +1321,7 @@ SELECT s.IdArticulo AS IdArticulo,
        '' AS Posiciones,
        s.id AS id
 FROM AC_SALDOSDRAVELO s
-WHERE s.Tipo = 'D';
+WHERE s.Tipo = 'D' AND s.Tipo <> 'I';
 
 -- The same stock per receiving voucher: one line per receipt row, `id` being
 -- that row's. What transfers moved out of a depot's article, lot and unit is

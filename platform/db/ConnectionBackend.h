@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "RowSet.h"
 #include "SchemaLists.h"
+#include "SqliteDialect.h"
 #include "Types.h"
 
 #include <QSet>
@@ -57,6 +58,21 @@ public:
     // The names of the database's views, in lower case, for the rewrite
     // (SqliteDialect).
     virtual QSet<QString> viewNames() { return {}; }
+    // Whether the view shows, in the column, a table's own column as it stands
+    // there, one that leads an index of that table (names in lower case), for
+    // the rewrite.
+    virtual bool indexedColumnOfView(const QString& view, const QString& column)
+    {
+        (void)view;
+        (void)column;
+        return false;
+    }
+    // The rewrite of SQL Server text for this database (SqliteDialect).
+    SqliteDialect sqliteDialect()
+    {
+        return SqliteDialect(literalCollation(), viewNames(),
+                             [this](const QString& view, const QString& column) { return indexedColumnOfView(view, column); });
+    }
 
     // Runs one statement (a batch on a server that takes batches). Returns the
     // rows changed, -1 when the statement changes none.

@@ -397,6 +397,37 @@ QSet<QString> SqliteBackend::viewNames()
     return *m_views;
 }
 
+bool SqliteBackend::indexedColumnOfView(const QString& view, const QString& column)
+{
+    auto it = m_viewTableColumns.constFind(view);
+    if (it == m_viewTableColumns.constEnd()) {
+        QSet<QString> columns;
+        if (viewNames().contains(view)) {
+            Statement st;
+            const QByteArray sql = "SELECT * FROM \"" + view.toUtf8().replace('"', "\"\"") + '"';
+            Statement leads;
+            if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st.s, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(m_db,
+                                   "SELECT 1 FROM pragma_index_list(?1) l, pragma_index_info(l.name) i "
+                                   "WHERE i.seqno = 0 AND i.name = ?2 COLLATE NOCASE",
+                                   -1, &leads.s, nullptr) == SQLITE_OK)
+                for (int i = 0; i < sqlite3_column_count(st.s); ++i) {
+                    const char* table = sqlite3_column_table_name(st.s, i);
+                    const char* origin = sqlite3_column_origin_name(st.s, i);
+                    if (!table || !origin)
+                        continue;
+                    sqlite3_reset(leads.s);
+                    sqlite3_bind_text(leads.s, 1, table, -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(leads.s, 2, origin, -1, SQLITE_TRANSIENT);
+                    if (sqlite3_step(leads.s) == SQLITE_ROW)
+                        columns.insert(QString::fromUtf8(sqlite3_column_name(st.s, i)).toLower());
+                }
+        }
+        it = m_viewTableColumns.insert(view, columns);
+    }
+    return it->contains(column);
+}
+
 void SqliteBackend::startWork()
 {
     // A saved line survives a crash, and foreign keys hold as on the server.

@@ -2,6 +2,8 @@
 
 #include "ConnectionBackend.h"
 
+#include <QHash>
+
 #include <optional>
 
 struct sqlite3;
@@ -65,6 +67,9 @@ public:
     QString literalCollation() const override { return QString::fromLatin1(kCollation); }
     // Read once: the program makes no view while it runs.
     QSet<QString> viewNames() override;
+    // Read once per view, from the columns SQLite tells the origin of and
+    // the first column of each index of their tables.
+    bool indexedColumnOfView(const QString& view, const QString& column) override;
 
     long execute(const QString& sql, const std::vector<QVariant>& params = {}) override;
     std::unique_ptr<RowSet> query(const QString& sql, const std::vector<QVariant>& params = {}) override;
@@ -104,6 +109,8 @@ private:
 
     sqlite3* m_db;
     std::optional<QSet<QString>> m_views;
+    // Per view read, its columns that show a table's indexed column.
+    QHash<QString, QSet<QString>> m_viewTableColumns;
     std::vector<SqliteCursor*> m_cursors;
     // The queries finished last, the latest at the end: a program reads the
     // same few statements again and again (a page, a lookup by key), and

@@ -80,8 +80,9 @@ TypeFamily familyOf(const QString& typeName)
 // construct of SQL Server's dialect.
 class Renderer {
 public:
-    Renderer(const std::vector<SqlToken>& tokens, const QString& collation, const QSet<QString>& views)
-        : t(tokens), m_collation(collation), m_views(views)
+    Renderer(const std::vector<SqlToken>& tokens, const QString& collation, const QSet<QString>& views,
+             const SqliteDialect::IndexedColumnOfView& indexedColumnOfView)
+        : t(tokens), m_collation(collation), m_views(views), m_indexedColumnOfView(indexedColumnOfView)
     {
         match.assign(t.size(), -1);
         std::vector<int> open;
@@ -407,7 +408,7 @@ private:
                                  oneOf(at(after), {u"AND", u"OR", u"THEN", u"WHEN", u"ELSE", u"END", u"WHERE",
                                                    u"ORDER", u"GROUP", u"HAVING", u"LIMIT", u"JOIN", u"LEFT",
                                                    u"RIGHT", u"INNER", u"CROSS", u"UNION", u"EXCEPT", u"INTERSECT"});
-        if (!openedBefore || !closedAfter || !ofATable(s, first == last ? -1 : first))
+        if (!openedBefore || !closedAfter || !ofATable(s, first == last ? -1 : first, last))
             return {};
         // Between AND and AND the column may be the upper end of a BETWEEN.
         if (before >= 0 && at(before).isWord(u"AND")) {
@@ -430,12 +431,14 @@ private:
         return QStringLiteral(" AND %1 >= %2 COLLATE NOCASE AND %1 < %3 COLLATE NOCASE").arg(column, low, high);
     }
 
-    // Whether a column of the level [s.a, s.b), qualified by the name at
-    // `qualifier` (-1: none), is a table's: the objects its FROM (or UPDATE)
-    // names, each by its name or alias; a column with no qualifier, only
-    // where every object is a table. A derived table counts as a view, and
-    // a qualifier this level does not name (an outer query's) as unknown.
-    bool ofATable(const Site& s, int qualifier) const
+    // Whether the column named at `column` of the level [s.a, s.b), qualified
+    // by the name at `qualifier` (-1: none), is a table's: the objects its
+    // FROM (or UPDATE) names, each by its name or alias, a view's column
+    // counting where the view shows a table's indexed column; a column with no
+    // qualifier, only where every object is a table, or it is the column of
+    // the only object. A derived table counts as a view, and a qualifier this
+    // level does not name (an outer query's) as unknown.
+    bool ofATable(const Site& s, int qualifier, int column) const
     {
         struct Object {
             QString name;
@@ -500,12 +503,18 @@ private:
         }
         if (objects.empty())
             return false;
+        const auto tableColumn = [&](const Object& o) {
+            return o.table || (!o.name.isEmpty() && m_indexedColumnOfView &&
+                               m_indexedColumnOfView(o.name, nameValue(at(column)).toLower()));
+        };
         if (qualifier < 0)
-            return std::all_of(objects.begin(), objects.end(), [](const Object& o) { return o.table; });
+            return objects.size() == 1 ? tableColumn(objects.front())
+                                       : std::all_of(objects.begin(), objects.end(),
+                                                     [](const Object& o) { return o.table; });
         const QString q = nameValue(at(qualifier)).toLower();
         for (const Object& o : objects)
             if (o.alias == q || (o.alias.isEmpty() && o.name == q))
-                return o.table;
+                return tableColumn(o);
         return false;
     }
 
@@ -614,6 +623,7 @@ private:
     const std::vector<SqlToken>& t;
     const QString& m_collation;
     const QSet<QString>& m_views;
+    const SqliteDialect::IndexedColumnOfView& m_indexedColumnOfView;
     std::pair<int, int> m_statement{0, 0};
     std::vector<int> match;
     QString m_head;
@@ -858,8 +868,9 @@ bool isPlainInsert(QStringView s)
 
 }  // namespace
 
-SqliteDialect::SqliteDialect(QString literalCollation, QSet<QString> views)
-    : m_collation(std::move(literalCollation)), m_views(std::move(views))
+SqliteDialect::SqliteDialect(QString literalCollation, QSet<QString> views, IndexedColumnOfView indexedColumnOfView)
+    : m_collation(std::move(literalCollation)), m_views(std::move(views)),
+      m_indexedColumnOfView(std::move(indexedColumnOfView))
 {
 }
 
@@ -874,7 +885,7 @@ std::vector<SqliteStatement> SqliteDialect::translate(const QString& text) const
         return {{SqliteStatement::Kind::Sql, text.trimmed()}};
     const std::vector<SqlToken> t = tokenizeSql(text);
     std::vector<SqliteStatement> out;
-    Renderer render(t, m_collation, m_views);
+    Renderer render(t, m_collation, m_views, m_indexedColumnOfView);
     for (const auto& [a, b] : statementSpans(t))
         if (std::optional<SqliteStatement> statement = renderSpan(t, render, a, b))
             out.push_back(std::move(*statement));

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -51,10 +52,15 @@ struct SqliteStatement {
 // column's NOCASE order that holds every value equal to the literal, so that
 // an index of the column can be read; `views` (their names in lower case)
 // are the objects that are no table: a column of theirs gets no stretch,
-// which would only be weighed on every row.
+// which would only be weighed on every row, unless `indexedColumnOfView` (view
+// and column, in lower case) tells that the view shows, as it stands, a
+// table's own column that leads one of that table's indexes: SQLite carries
+// the stretch through the view onto the column, and that index may read it.
 class SqliteDialect {
 public:
-    explicit SqliteDialect(QString literalCollation = QStringLiteral("NOCASE"), QSet<QString> views = {});
+    using IndexedColumnOfView = std::function<bool(const QString& view, const QString& column)>;
+    explicit SqliteDialect(QString literalCollation = QStringLiteral("NOCASE"), QSet<QString> views = {},
+                           IndexedColumnOfView indexedColumnOfView = {});
 
     std::vector<SqliteStatement> translate(const QString& sqlServerText) const;
     // True when SQLite runs the text as written, blanks around it trimmed:
@@ -65,6 +71,7 @@ public:
 private:
     QString m_collation;
     QSet<QString> m_views;
+    IndexedColumnOfView m_indexedColumnOfView;
 };
 
 }  // namespace db

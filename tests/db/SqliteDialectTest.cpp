@@ -255,6 +255,35 @@ TEST(SqliteDialect, GivesAColumnsEqualityWithALiteralTheStretchAnIndexReads)
         ASSERT_EQ(out.size(), 1u) << c.what;
         EXPECT_EQ(out[0].text, c.sqlite) << c.what;
     }
+    // A view's column that shows a table's indexed column as it stands gets
+    // it: SQLite carries it through the view onto that index. Any other
+    // column of the view, and a column of a view among other objects with no
+    // qualifier, gets none.
+    const auto indexada = [](const QString& view, const QString& column) {
+        return view == QLatin1String("stk_dravelo_sin_asignar") && column == QLatin1String("idarticulo");
+    };
+    struct IndexedCase {
+        const char* what;
+        const char* sqlServer;
+        QString sqlite;
+    } indexedCases[] = {
+        {"the indexed column, and one that is not",
+         "SELECT SUM(Cantidad) FROM Stk_Dravelo_Sin_Asignar WHERE iddeposito='   1' AND IdArticulo='  A1'",
+         "SELECT SUM(Cantidad) FROM Stk_Dravelo_Sin_Asignar WHERE iddeposito='   1' COLLATE CI_RTRIM AND "
+         "IdArticulo='  A1' COLLATE CI_RTRIM" + range("IdArticulo", "  A1")},
+        {"qualified by the view's alias", "SELECT 1 FROM Stk_Dravelo_Sin_Asignar s WHERE s.idarticulo = 'x'",
+         "SELECT 1 FROM Stk_Dravelo_Sin_Asignar s WHERE s.idarticulo = 'x' COLLATE CI_RTRIM" + range("s.idarticulo", "x")},
+        {"unqualified beside a table", "SELECT 1 FROM Stk_Dravelo_Sin_Asignar, t WHERE idarticulo = 'x'",
+         "SELECT 1 FROM Stk_Dravelo_Sin_Asignar, t WHERE idarticulo = 'x' COLLATE CI_RTRIM"},
+        {"another view's column of the same name", "SELECT 1 FROM v WHERE idarticulo = 'x'",
+         "SELECT 1 FROM v WHERE idarticulo = 'x' COLLATE CI_RTRIM"},
+    };
+    for (const IndexedCase& c : indexedCases) {
+        const auto out =
+            SqliteDialect(QStringLiteral("CI_RTRIM"), views, indexada).translate(QString::fromUtf8(c.sqlServer));
+        ASSERT_EQ(out.size(), 1u) << c.what;
+        EXPECT_EQ(out[0].text, c.sqlite) << c.what;
+    }
     // Where the literals compare by NOCASE already, the column's index serves
     // the equality as it stands.
     EXPECT_EQ(single(QStringLiteral("SELECT a FROM t WHERE b = 'x'")),
