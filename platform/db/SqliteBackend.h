@@ -55,6 +55,16 @@ public:
     // read of its schema that writes nothing: here rather than at the first
     // query, before anything is written to it.
     static void checkReadable(ConnectionBackend& backend, const QString& path);
+    // The refusal of a file SQLite cannot read as a database: one that
+    // starts as a SQLite database is damaged (cut short, overwritten), any
+    // other is not a database of this system.
+    static Error unreadableFile(const QString& path);
+    // What a failure met while opening `path` (reading its schema, setting
+    // it up) tells the operator: the file named and the cause in words, a
+    // full disk told apart from another failed read or write by the system's
+    // own error (`systemError`, errno). Any other failure as the engine
+    // reported it.
+    static BackendFailure openingFailure(const Error& error, int systemError, const QString& path);
     ~SqliteBackend() override;
     // The file's own settings (write-ahead log, full synchronisation,
     // foreign keys), written once the connection accepted the database.
@@ -78,6 +88,8 @@ public:
     void setCommandTimeout(int seconds) override;
 
     sqlite3* handle() const { return m_db; }
+    // The file open, as the connection named it.
+    QString path() const { return m_path; }
 
     // Registers the layer's collation on a handle (also for tools that open
     // the file themselves).
@@ -95,6 +107,7 @@ private:
     void keep(PreparedQuery&& query);
 
     sqlite3* m_db;
+    QString m_path;
     std::optional<QSet<QString>> m_views;
     std::vector<SqliteCursor*> m_cursors;
     // The queries finished last, the latest at the end: a program reads the
