@@ -217,7 +217,6 @@ struct Progress {
     int shown = -1;
     QElapsedTimer sinceShown;
     QElapsedTimer waited;
-    bool waiting = false;
 
     // Instructions of the virtual machine between two calls of the handler.
     static constexpr int kInstructions = 10000;
@@ -255,7 +254,6 @@ struct Progress {
             return 0;
         if (p->observer)
             p->observer->waiting(p->name);
-        p->waiting = true;
         sqlite3_sleep(100);
         return 1;
     }
@@ -316,10 +314,11 @@ void EmbeddedDatabase::bringUpToDate(db::ConnectionBackend& backend, const QStri
         refuseUpgrade(name, Fault::of(h.db));
     sqlite3_extended_result_codes(h.db, 1);
     db::SqliteBackend::registerCollation(h.db);
-    // The steps read every stored row a few times over: a page cache that
-    // holds them spares reading them again from the disk. For this handle
-    // only; it is let go when the upgrade ends.
-    sqlite3_exec(h.db, "PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
+    // The steps group every stored row: a page cache (and so a sort in
+    // memory) of 64 MB spares most reads and spills of the sorts, where a
+    // larger one only takes more memory. For this handle only; it is let go
+    // when the upgrade ends.
+    sqlite3_exec(h.db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
 
     Progress progress;
     progress.observer = observer;
