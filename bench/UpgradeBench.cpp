@@ -123,7 +123,7 @@ void Upgrade(benchmark::State& state)
         if (!QFile::copy(anterior, copia))
             std::abort();
         // The copy's pages read once, as a file opened again is found in the
-        // system's cache, a piece at a time, so that the peak is the upgrade's.
+        // system's cache, a megabyte at a time, so that the peak is the upgrade's.
         {
             QFile f(copia);
             if (f.open(QIODevice::ReadOnly))

@@ -51,9 +51,10 @@ public:
     // under this one, and what this one saves is lost.
     static void checkFile(const QString& path);
     // Refuses a file that `backend`, open on it, cannot read as a database
-    // (another program's file, a damaged or cut one) as a wrong file, by a
-    // read of its schema that writes nothing: here rather than at the first
-    // query, before anything is written to it.
+    // (another program's file as a wrong one, a damaged or cut one as
+    // damaged) or cannot read at all (a full disk, a failed read), naming it,
+    // by a read of its schema that writes nothing: here rather than at the
+    // first query, before anything is written to it.
     static void checkReadable(ConnectionBackend& backend, const QString& path);
     // The refusal of a file SQLite cannot read as a database: one that
     // starts as a SQLite database is damaged (cut short, overwritten), any
