@@ -222,7 +222,7 @@ struct Progress {
     static constexpr int kInstructions = 10000;
     // About how many instructions the steps run for each movement, and for
     // each page of the file.
-    static constexpr double kInstructionsPerMovement = 330;
+    static constexpr double kInstructionsPerMovement = 300;
     static constexpr double kInstructionsPerPage = 500;
     // How long a station waits for another one's upgrade.
     static constexpr qint64 kLongestWaitMs = 10 * 60 * 1000;
