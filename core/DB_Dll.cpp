@@ -1,6 +1,7 @@
 #include "DB_Dll.h"
 
 #include "frmAcceso.h"
+#include "Objetos.h"
 #include "db/EmbeddedDatabase.h"
 #include "platform/Currency.h"
 #include "platform/ErrorTrap.h"
@@ -14,6 +15,44 @@
 #include <QLineEdit>
 #include <array>
 #include <cmath>
+
+namespace {
+
+// The progress window while a database file made by an earlier version of
+// the program is brought up to date, which takes a while on a large file,
+// and while this station waits for another one doing it: the operator sees
+// why the program does not open yet.
+class VentanaPuestaAlDia : public EmbeddedDatabase::Observer {
+public:
+    void waiting(const QString& name) override
+    {
+        show(0, QStringLiteral("Otro puesto está poniendo al día la base de datos %1 para esta versión del programa. "
+                               "Se abrirá en cuanto termine.")
+                    .arg(name),
+             QStringLiteral("Esperando a otro puesto..."));
+    }
+    void progress(const QString& name, int percent) override
+    {
+        show(percent,
+             QStringLiteral("Se está poniendo al día la base de datos %1 para esta versión del programa. No cierre "
+                            "el programa.")
+                 .arg(name),
+             QStringLiteral("%1 % hecho").arg(percent));
+    }
+    void finished() override { ObjProgreso().CierraProgreso(); }
+
+private:
+    static void show(int percent, const QString& text, const QString& extra)
+    {
+        KumozenProgreso& progreso = ObjProgreso();
+        const QString titulo = QStringLiteral("Puesta al día de la base de datos");
+        if (!progreso.isOpen())
+            progreso.AbreProgreso(titulo, percent);
+        progreso.ActualizaProgreso(percent, text, extra);
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -256,7 +295,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
                 alcanzadas << SS_TSinonimos(u' ' + tabla + u' ').trimmed();
             gCnn().setRequiredTables(alcanzadas);
             gCnn().setSchemaUpgrade([](db::ConnectionBackend& backend, const QString& name) {
-                EmbeddedDatabase::bringUpToDate(backend, name);
+                VentanaPuestaAlDia ventana;
+                EmbeddedDatabase::bringUpToDate(backend, name, &ventana);
             });
         },
         [&] { gCnn().Open(gConnString, QString(), QString(), -1); },

@@ -7,7 +7,11 @@
 #include "platform/db/SqliteBackend.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
 #include <sqlite3.h>
 #include <vector>
 
@@ -96,14 +100,6 @@ const std::vector<const char*> kUpgradeSteps = {
     "upgrade-lines-by-article.sql",
 };
 
-QStringList upgradeSteps()
-{
-    QStringList steps;
-    for (const char* name : kUpgradeSteps)
-        steps << resourceText(QStringLiteral(":/db/%1").arg(QLatin1String(name)));
-    return steps;
-}
-
 int intOf(db::ConnectionBackend& backend, const QString& sql)
 {
     const std::unique_ptr<db::RowSet> rows = backend.query(sql);
@@ -120,23 +116,150 @@ QString mainFile(db::ConnectionBackend& backend)
     return {};
 }
 
-int userVersion(sqlite3* db)
+int intOf(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* st = nullptr;
-    int version = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int(st, 0);
+    int value = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
-    return version;
+    return value;
 }
 
-[[noreturn]] void refuseUpgrade(const QString& name, const QString& why)
+// What SQLite reported when a step failed, with the system's own error: a
+// full disk reaches SQLite as a failed write, and only the system tells it.
+struct Fault {
+    int code = SQLITE_OK;
+    int systemError = 0;
+    QString message;
+    QString statement;
+
+    static Fault of(sqlite3* db, const QString& statement = {})
+    {
+        return {sqlite3_extended_errcode(db), sqlite3_system_errno(db), QString::fromUtf8(sqlite3_errmsg(db)),
+                statement};
+    }
+    bool diskFull() const
+    {
+        const int primary = code & 0xFF;
+        return primary == SQLITE_FULL ||
+               (primary == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT));
+    }
+    bool damaged() const { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB; }
+    // The engine's own report, kept in the errors collection behind the
+    // operator's message.
+    db::Error engineError() const
+    {
+        return db::sqliteError(code, statement.isEmpty() ? message : QStringLiteral("%1, en \"%2\"").arg(message, statement));
+    }
+};
+
+// The refusal of a file that could not be brought up to date, in the
+// operator's words, the engine's report behind it.
+[[noreturn]] void refuseUpgrade(const QString& name, const Fault& fault, const QString& step = {})
+{
+    QString why;
+    const int primary = fault.code & 0xFF;
+    if (fault.damaged())
+        throw db::BackendFailure{{db::refusedDatabase(
+                                      name, QStringLiteral("el archivo está dañado: una parte de él no se puede leer. "
+                                                           "No se modificó. Recupérelo de una copia de seguridad o "
+                                                           "avise al responsable del sistema.")),
+                                  fault.engineError()}};
+    if (fault.diskFull())
+        why = QStringLiteral("no queda espacio en el disco donde está el archivo; libere espacio y vuelva a abrirla");
+    else if (primary == SQLITE_READONLY)
+        why = QStringLiteral("el archivo o su carpeta son de solo lectura para este puesto");
+    else if (primary == SQLITE_IOERR)
+        why = QStringLiteral("falló la lectura o la escritura en el disco donde está el archivo");
+    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        why = QStringLiteral("otro puesto la tuvo ocupada durante más de diez minutos");
+    else if (primary == SQLITE_NOMEM)
+        why = QStringLiteral("no alcanzó la memoria del equipo");
+    else if (!step.isEmpty())
+        why = QStringLiteral("la base de datos rechazó %1").arg(step);
+    else
+        why = QStringLiteral("la base de datos rechazó el cambio");
+    throw db::BackendFailure{
+        {db::refusedDatabase(
+             name, QStringLiteral("fue creada por una versión anterior del programa y no se pudo poner al día (%1). No "
+                                  "se modificó.")
+                       .arg(why)),
+         fault.engineError()}};
+}
+
+[[noreturn]] void refuseNewer(const QString& name, int version, int known)
 {
     throw db::BackendFailure{{db::refusedDatabase(
-        name, QStringLiteral("fue creada por una versión anterior del programa y no se pudo poner al día (%1). No se "
-                             "modificó.")
-                  .arg(why))}};
+        name, QStringLiteral("fue creada por una versión más nueva del programa (la base de datos es de la versión %1; "
+                             "este programa llega hasta la %2) y este programa no sabe mantenerla. Ábrala con esa "
+                             "versión del programa o una posterior. No se modificó.")
+                  .arg(version)
+                  .arg(known))}};
 }
+
+// The text between the fill markers of a step, taken out.
+QString withoutFill(const QString& step)
+{
+    static const QRegularExpression fill(QStringLiteral("^-- BEGIN FILL$.*?^-- END FILL$"),
+                                         QRegularExpression::MultilineOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    return QString(step).remove(fill);
+}
+
+// The work of an upgrade, as SQLite's virtual machine counts it, told to the
+// observer as a share of what the file foretells: the steps read every
+// stored movement a few times, so their work grows with the movements (and a
+// little with the rest of the file).
+struct Progress {
+    EmbeddedDatabase::Observer* observer = nullptr;
+    QString name;
+    double expected = 1;
+    double done = 0;
+    int shown = -1;
+    QElapsedTimer sinceShown;
+    QElapsedTimer waited;
+
+    // Instructions of the virtual machine between two calls of the handler.
+    static constexpr int kInstructions = 10000;
+    // About how many instructions the steps run for each movement, and for
+    // each page of the file.
+    static constexpr double kInstructionsPerMovement = 300;
+    static constexpr double kInstructionsPerPage = 500;
+    // How long a station waits for another one's upgrade.
+    static constexpr qint64 kLongestWaitMs = 10 * 60 * 1000;
+
+    void show(int percent)
+    {
+        if (!observer || (percent == shown && sinceShown.isValid() && sinceShown.elapsed() < 200))
+            return;
+        shown = percent;
+        sinceShown.start();
+        observer->progress(name, percent);
+    }
+
+    static int onInstructions(void* self)
+    {
+        auto* p = static_cast<Progress*>(self);
+        p->done += kInstructions;
+        p->show(static_cast<int>(std::min(99.0, 100.0 * p->done / p->expected)));
+        return 0;
+    }
+
+    // Another station holds the write lock: told, and waited for.
+    static int onBusy(void* self, int)
+    {
+        auto* p = static_cast<Progress*>(self);
+        if (!p->waited.isValid())
+            p->waited.start();
+        if (p->waited.elapsed() > kLongestWaitMs)
+            return 0;
+        if (p->observer)
+            p->observer->waiting(p->name);
+        sqlite3_sleep(100);
+        return 1;
+    }
+};
 
 }  // namespace
 
@@ -145,45 +268,131 @@ int EmbeddedDatabase::schemaVersion()
     return static_cast<int>(kUpgradeSteps.size());
 }
 
-void EmbeddedDatabase::bringUpToDate(db::ConnectionBackend& backend, const QString& name)
+QStringList EmbeddedDatabase::upgradeSteps()
 {
-    bringUpToDate(backend, name, upgradeSteps());
+    QStringList steps;
+    for (const char* name : kUpgradeSteps)
+        steps << resourceText(QStringLiteral(":/db/%1").arg(QLatin1String(name)));
+    return steps;
 }
 
-void EmbeddedDatabase::bringUpToDate(db::ConnectionBackend& backend, const QString& name, const QStringList& steps)
+QStringList EmbeddedDatabase::stepsToRun(const QStringList& steps, int from)
+{
+    QStringList run;
+    for (int i = std::max(from, 0); i < steps.size(); ++i) {
+        bool refilled = false;
+        for (int later = i + 1; later < steps.size() && !refilled; ++later)
+            refilled = steps.at(later).contains(QStringLiteral("\n-- FILLS EVERY KEPT TABLE")) ||
+                       steps.at(later).startsWith(QStringLiteral("-- FILLS EVERY KEPT TABLE"));
+        run << (refilled ? withoutFill(steps.at(i)) : steps.at(i));
+    }
+    return run;
+}
+
+void EmbeddedDatabase::bringUpToDate(db::ConnectionBackend& backend, const QString& name, Observer* observer)
+{
+    bringUpToDate(backend, name, upgradeSteps(), observer);
+}
+
+void EmbeddedDatabase::bringUpToDate(db::ConnectionBackend& backend, const QString& name, const QStringList& steps,
+                                     Observer* observer)
 {
     const int target = static_cast<int>(steps.size());
-    if (backend.dialect() != db::Dialect::Sqlite || intOf(backend, QStringLiteral("PRAGMA user_version")) >= target)
+    if (backend.dialect() != db::Dialect::Sqlite)
+        return;
+    const int found = intOf(backend, QStringLiteral("PRAGMA user_version"));
+    if (found > target)
+        refuseNewer(name, found, target);
+    if (found == target)
         return;
     const QString path = mainFile(backend);
     if (path.isEmpty())
-        refuseUpgrade(name, QStringLiteral("no es un archivo"));
+        refuseUpgrade(name, Fault{SQLITE_CANTOPEN, 0, QStringLiteral("no file"), {}},
+                      QStringLiteral("una base de datos que no está en un archivo"));
     // A handle of its own: the session's statements stay as they are, and
     // the steps run as SQLite's own text.
     Handle h;
     if (sqlite3_open_v2(path.toUtf8().constData(), &h.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        refuseUpgrade(name, QString::fromUtf8(sqlite3_errmsg(h.db)));
+        refuseUpgrade(name, Fault::of(h.db));
     sqlite3_extended_result_codes(h.db, 1);
-    // Another station may be bringing it up to date at this moment: it is
-    // waited for, however long its steps take.
-    sqlite3_busy_timeout(h.db, 10 * 60 * 1000);
     db::SqliteBackend::registerCollation(h.db);
-    if (sqlite3_exec(h.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const int code = sqlite3_errcode(h.db);
-        refuseUpgrade(name, code == SQLITE_READONLY
-                                ? QStringLiteral("el archivo o su carpeta son de solo lectura para este puesto")
-                                : QString::fromUtf8(sqlite3_errmsg(h.db)));
-    }
-    try {
-        for (int version = userVersion(h.db); version < target; ++version)
-            runStatements(h.db, steps.at(version), QStringLiteral("el paso %1").arg(version + 1));
-        runStatements(h.db, QStringLiteral("PRAGMA user_version = %1;").arg(target), QStringLiteral("la versión"));
-        if (sqlite3_exec(h.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw failure(h.db, QStringLiteral("la versión"));
-    } catch (const RuntimeError& e) {
+    // The steps group every stored row: a page cache (and so a sort in
+    // memory) of 64 MB spares most reads and spills of the sorts, where a
+    // larger one only takes more memory. For this handle only; it is let go
+    // when the upgrade ends.
+    sqlite3_exec(h.db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+
+    Progress progress;
+    progress.observer = observer;
+    progress.name = name;
+    struct Finish {
+        Observer* observer;
+        ~Finish()
+        {
+            if (observer)
+                observer->finished();
+        }
+    } finish{observer};
+    // Another station may be bringing it up to date at this moment: it is
+    // waited for, however long its steps take, and the operator told why.
+    sqlite3_busy_handler(h.db, &Progress::onBusy, &progress);
+    if (sqlite3_exec(h.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        refuseUpgrade(name, Fault::of(h.db));
+    sqlite3_busy_handler(h.db, nullptr, nullptr);
+
+    const auto fail = [&](const Fault& fault, const QString& step) {
         sqlite3_exec(h.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        refuseUpgrade(name, e.description());
+        refuseUpgrade(name, fault, step);
+    };
+    const int version = intOf(h.db, "PRAGMA user_version");
+    if (version > target) {
+        sqlite3_exec(h.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        refuseNewer(name, version, target);
     }
+    if (version == target) {
+        // Another station brought it up to date while this one waited.
+        sqlite3_exec(h.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    // The highest keys stand for the movements' number, at no cost.
+    const double movements = intOf(h.db, "SELECT (SELECT IFNULL(MAX(ID), 0) FROM V_MV_STOCK_DRAVELO) + "
+                                         "(SELECT IFNULL(MAX(ID), 0) FROM V_MV_STOCK)");
+    progress.expected = std::max(1.0, Progress::kInstructionsPerMovement * movements +
+                                          Progress::kInstructionsPerPage * intOf(h.db, "PRAGMA page_count"));
+    progress.show(0);
+    sqlite3_progress_handler(h.db, Progress::kInstructions, &Progress::onInstructions, &progress);
+    const QStringList run = stepsToRun(steps, version);
+    for (int i = 0; i < run.size(); ++i) {
+        const QString step = QStringLiteral("el paso %1").arg(version + i + 1);
+        const QByteArray utf8 = run.at(i).toUtf8();
+        const char* next = utf8.constData();
+        while (*next) {
+            const char* start = next;
+            sqlite3_stmt* st = nullptr;
+            int rc = sqlite3_prepare_v2(h.db, start, -1, &st, &next);
+            if (rc == SQLITE_OK && st) {
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                }
+                if (rc == SQLITE_DONE)
+                    rc = SQLITE_OK;
+            }
+            if (rc != SQLITE_OK) {
+                const Fault fault = Fault::of(
+                    h.db, QString::fromUtf8(start, next > start ? next - start : -1).simplified().left(160));
+                sqlite3_finalize(st);
+                fail(fault, step);
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_progress_handler(h.db, 0, nullptr, nullptr);
+    const QByteArray setVersion = QStringLiteral("PRAGMA user_version = %1").arg(target).toUtf8();
+    if (sqlite3_exec(h.db, setVersion.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(Fault::of(h.db), {});
+    if (sqlite3_exec(h.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(Fault::of(h.db), {});
+    if (observer)
+        observer->progress(name, 100);
 }
 
 QString EmbeddedDatabase::schemaSql()

@@ -28,19 +28,46 @@ public:
     // lower one (0 before the schema was numbered).
     static int schemaVersion();
 
+    // What an upgrade tells the operator while it runs, on the thread that
+    // opens the file (the window it shows is the caller's).
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        // Another station holds the file's write lock, most likely bringing
+        // it up to date: this one waits for it.
+        virtual void waiting(const QString& name) = 0;
+        // The steps run on `name`: about `percent` of the work is done. Called
+        // with 0 before the first step and often while the steps run.
+        virtual void progress(const QString& name, int percent) = 0;
+        // The upgrade ended, done or refused.
+        virtual void finished() = 0;
+    };
+
     // Brings an embedded database made by an earlier version of the program
     // up to date: on a SQLite database whose version is behind, runs the
     // steps from its version to this program's in one transaction that holds
     // the file's write lock, so that stations opening it at the same moment
-    // wait for the first one and find it done. Stored rows are carried over.
-    // A file that cannot be brought up to date (read only for this station,
-    // a step refused) is refused, naming it, and left as it was. Any other
-    // database, and a file of this version or a later one, is left alone.
+    // wait for the first one and find it done; killed at any moment, the file
+    // is as it was or up to date. Stored rows are carried over. A file that
+    // cannot be brought up to date (read only for this station, a full disk,
+    // a damaged file, a step refused) and a file of a later version than this
+    // program's are refused, naming the file and the cause, and left as they
+    // were. Any other database, and a file of this version, is left alone.
     // Throws db::BackendFailure.
-    static void bringUpToDate(db::ConnectionBackend& backend, const QString& name);
+    static void bringUpToDate(db::ConnectionBackend& backend, const QString& name, Observer* observer = nullptr);
     // The same with the steps given: step i (from 1) is the SQLite script
-    // that takes a file of version i - 1 to version i.
-    static void bringUpToDate(db::ConnectionBackend& backend, const QString& name, const QStringList& steps);
+    // that takes a file of version i - 1 to version i. A step may hold its
+    // fill of the kept tables between the lines "-- BEGIN FILL" and
+    // "-- END FILL"; a step that says "-- FILLS EVERY KEPT TABLE" fills them
+    // all again, and the fills of the steps before it in the same upgrade
+    // are not run.
+    static void bringUpToDate(db::ConnectionBackend& backend, const QString& name, const QStringList& steps,
+                              Observer* observer = nullptr);
+    // The steps this program runs, in order.
+    static QStringList upgradeSteps();
+    // The statements run to take a file of `from` to the last of `steps`:
+    // each step's text, without the fills a later step makes again.
+    static QStringList stepsToRun(const QStringList& steps, int from);
 
     static QString schemaSql();
     static QString demoSql();

@@ -6,6 +6,8 @@
 -- a few statements over the whole tables (grouped, not counted row by row),
 -- so that the file holds what a new file fed the same rows holds, whatever
 -- an earlier version or a REPLACE left in them.
+-- FILLS EVERY KEPT TABLE: what the steps before it filled is not filled
+-- again in the same upgrade.
 
 -- The objects that changed, dropped, and made again as a new file has them.
 DROP TRIGGER V_MV_STOCK_Sale;
@@ -665,6 +667,7 @@ BEGIN
     INSERT INTO AC_SALDOSDRAVELO_REVISION VALUES (NULL, NULL, RTRIM(OLD.IdArticulo)), (NULL, NULL, RTRIM(NEW.IdArticulo));
 END;
 
+-- BEGIN FILL
 -- The balances of the put-away movements, grouped as the triggers group
 -- them: each group shown as its first movement wrote it, its sums in
 -- ten-thousandths; the copies of the opening balances after them. The
@@ -766,3 +769,4 @@ FROM (SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, SUM(Exacta) AS Suma, TOTAL(Ap
             WHERE Diezmil <> 0 AND Unidad <> '    ')
       GROUP BY IDARTICULO COLLATE NOCASE, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
 ORDER BY Orden;
+-- END FILL

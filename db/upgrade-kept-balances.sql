@@ -4,8 +4,8 @@
 -- read, are kept from here on in AC_SALDOSDRAVELO as each movement is
 -- written, and the lines per receiving voucher add up only their own
 -- articles' movements. The objects are those schema.sql makes at this
--- version; the table is filled from the rows stored, each movement counted
--- in the order it was written, as the triggers count it.
+-- version; the table is filled from the rows stored, grouped as the
+-- triggers group them, in one pass over the movements.
 DROP VIEW Stk_Dravelo_Sin_Asignar;
 DROP VIEW Stk_Dravelo_Sin_asignar_ir;
 DROP VIEW AC_SALDOSLAYOUT;
@@ -44,10 +44,6 @@ CREATE TABLE AC_SALDOSDRAVELO (
     Sumados        int,
     Factor
 );
--- A group by its codes (a position's have a position, a depot's none), and
--- an article's groups; a look-up names Tipo <> 'I' to be served here.
-CREATE UNIQUE INDEX IX_AC_SALDOSDRAVELO_Grupo ON AC_SALDOSDRAVELO (IdArticulo, IdDeposito, IdPosicion, NroLote, IdUnidadBase)
-    WHERE Tipo <> 'I';
 CREATE INDEX IX_S_TA_EQUIV_Articulo ON S_TA_EQUIV (IdArticulo);
 
 -- Each position balance's factor from the article's base unit to the
@@ -159,15 +155,40 @@ END;
 -- them so, with their balances joined, without sorting what they read.
 CREATE INDEX IX_MA_POSICIONES_Orden ON MA_POSICIONES (ORDENINGRESO, IdPosicion);
 
--- The movements stored, and the opening balances.
-INSERT INTO AC_SALDOSDRAVELO_MOVIMIENTOS
-SELECT 1, ID, RTRIM(TC), RTRIM(IDDEPOSITO), RTRIM(IDARTICULO), RTRIM(IDPOSICION),
-       CASE WHEN IDPOSICION IS NULL THEN IFNULL(RTRIM(NROLOTE), '') ELSE RTRIM(NROLOTE) END,
-       RTRIM(IDUNIDADBASE), CANTIDAD, ANULADO
-FROM V_MV_STOCK_DRAVELO ORDER BY ID;
+-- BEGIN FILL
+-- The movements stored, grouped as the triggers group them (each group
+-- shown as its first movement wrote it, its sums in ten-thousandths), in
+-- one pass over the table rather than counted one by one, and the copies of
+-- the opening balances after them; the indexes are made once the table is
+-- full.
+INSERT INTO AC_SALDOSDRAVELO (Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidadBase, id, Filas, Suma,
+                              Sumados)
+SELECT CASE WHEN g.IDPOSICION IS NULL THEN 'D' ELSE 'P' END, g.IDDEPOSITO, g.IDPOSICION, g.IDARTICULO,
+       (SELECT a.DESCRIPCION FROM V_MA_ARTICULOS a WHERE a.IDARTICULO = g.IDARTICULO), g.NROLOTE, g.IDUNIDADBASE, g.ID,
+       g.Filas, g.Suma, g.Sumados
+FROM (SELECT RTRIM(IDDEPOSITO) AS IDDEPOSITO, RTRIM(IDPOSICION) AS IDPOSICION, RTRIM(IDARTICULO) AS IDARTICULO,
+             CASE WHEN IDPOSICION IS NULL THEN IFNULL(RTRIM(NROLOTE), '') ELSE RTRIM(NROLOTE) END AS NROLOTE,
+             RTRIM(IDUNIDADBASE) AS IDUNIDADBASE, MIN(ID) AS ID, COUNT(*) AS Filas,
+             SUM(IFNULL(CAST(ROUND(CANTIDAD * 10000) AS INTEGER), 0)) AS Suma, COUNT(CANTIDAD) AS Sumados
+      FROM V_MV_STOCK_DRAVELO
+      WHERE ANULADO = 0 AND (RTRIM(TC) = 'TRP' COLLATE NOCASE OR (RTRIM(TC) = 'IR' COLLATE NOCASE AND IDPOSICION IS NULL))
+      GROUP BY RTRIM(IDARTICULO) COLLATE NOCASE, RTRIM(IDDEPOSITO) COLLATE NOCASE, RTRIM(IDPOSICION) COLLATE NOCASE,
+               CASE WHEN IDPOSICION IS NULL THEN IFNULL(RTRIM(NROLOTE), '') ELSE RTRIM(NROLOTE) END COLLATE NOCASE,
+               RTRIM(IDUNIDADBASE) COLLATE NOCASE) g
+ORDER BY g.ID;
+UPDATE AC_SALDOSDRAVELO SET Factor = (SELECT f.Factor FROM AC_SALDOSDRAVELO_FACTOR f WHERE f.Fila = AC_SALDOSDRAVELO.Fila)
+ WHERE Tipo = 'P';
+UPDATE AC_SALDOSDRAVELO
+   SET Saldo = CASE WHEN Sumados = 0 THEN NULL ELSE ROUND(Suma / 10000.0, 4) END,
+       SaldoPosicion = CASE WHEN Sumados = 0 THEN NULL ELSE ROUND(Suma * Factor / 10000.0, 4) END;
 INSERT INTO AC_SALDOSDRAVELO (Tipo, IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion)
 SELECT 'I', IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion FROM AC_SALDOSINICIALES;
 
+-- END FILL
+-- A group by its codes (a position's have a position, a depot's none), and
+-- an article's groups; a look-up names Tipo <> 'I' to be served here.
+CREATE UNIQUE INDEX IX_AC_SALDOSDRAVELO_Grupo ON AC_SALDOSDRAVELO (IdArticulo, IdDeposito, IdPosicion, NroLote, IdUnidadBase)
+    WHERE Tipo <> 'I';
 -- The lines in no position with stock, by id: the start-up form's grid
 -- counts them and chooses a page's keys here, without reading the table;
 -- then it reads the page's lines by their keys.

@@ -274,13 +274,49 @@ BEGIN
     INSERT INTO STK_RECUENTO VALUES (OLD.IdArticulo);
 END;
 
--- The balances counted from the openings and the movements, in the order
--- they came in.
+-- BEGIN FILL
+-- The balances counted from the openings and the movements, each key's
+-- rows added up in one pass over the tables rather than one by one (a key
+-- shown as its first row wrote it, the openings' rows before the
+-- movements'; a key whose rows cancel out has no row).
 INSERT OR IGNORE INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Factor)
 SELECT RTRIM(IdArticulo), Unidad, Factor FROM STK_UNIDADES_EQUIVALENTES;
-INSERT INTO STK_CAMBIO_LOTES (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD)
-SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD FROM STK_SERIES_Y_LOTES_INICIALES ORDER BY rowid;
-INSERT INTO STK_CAMBIO_UNIDADES (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK)
-SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK FROM STK_SALDOS_UNIDADES_INICIALES ORDER BY rowid;
-INSERT INTO STK_CAMBIO_MOVIMIENTO (IdArticulo, IdDeposito, NroLote, NroSerie, IdUnidad, Cantidad)
-SELECT IdArticulo, IdDeposito, NroLote, NroSerie, IdUnidad, Cantidad FROM V_MV_STOCK ORDER BY ID;
+INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CantidadExacta)
+SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CantidadExacta
+FROM (SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, ROUND(TOTAL(Cantidad), 10) AS CantidadExacta,
+             MIN(Orden) AS Orden
+      FROM (SELECT rowid AS Orden, RTRIM(IdArticulo) AS IdArticulo, RTRIM(IDDEPOSITO) AS IDDEPOSITO,
+                   NULLIF(RTRIM(NroLote), '') AS NroLote, NULLIF(RTRIM(NroSerie), '') AS NroSerie,
+                   NULLIF(RTRIM(IdPosicion), '') AS IdPosicion, CANTIDAD AS Cantidad
+            FROM STK_SERIES_Y_LOTES_INICIALES
+            WHERE TRIM(IFNULL(IdArticulo, '')) <> '' AND IFNULL(CANTIDAD, 0) <> 0
+            UNION ALL
+            SELECT 1000000000000000 + m.ID, RTRIM(m.IdArticulo), RTRIM(m.IdDeposito), NULLIF(RTRIM(m.NroLote), ''),
+                   NULLIF(RTRIM(m.NroSerie), ''), NULL, ROUND(m.Cantidad / IFNULL(u.Factor, 1), 10)
+            FROM V_MV_STOCK m
+            LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = RTRIM(m.IdArticulo)
+                                             AND u.Unidad = printf('%4s', TRIM(IFNULL(m.IdUnidad, '')))
+            WHERE TRIM(IFNULL(m.IdArticulo, '')) <> '' AND IFNULL(m.Cantidad, 0) <> 0)
+      GROUP BY IdArticulo COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
+               IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE)
+WHERE CantidadExacta <> 0
+ORDER BY Orden;
+INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, StockExacto)
+SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, StockExacto
+FROM (SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, ROUND(TOTAL(Stock), 10) AS StockExacto, MIN(Orden) AS Orden
+      FROM (SELECT rowid AS Orden, RTRIM(IDARTICULO) AS IDARTICULO, RTRIM(EQUIVALENCIA) AS EQUIVALENCIA,
+                   RTRIM(IDDEPOSITO) AS IDDEPOSITO, STOCK AS Stock
+            FROM STK_SALDOS_UNIDADES_INICIALES
+            WHERE TRIM(IFNULL(IDARTICULO, '')) <> '' AND IFNULL(STOCK, 0) <> 0
+            UNION ALL
+            SELECT 1000000000000000 + m.ID, RTRIM(m.IdArticulo), IFNULL(e.Unidad, m.Unidad), RTRIM(m.IdDeposito),
+                   ROUND(m.Cantidad * IFNULL(e.Factor / p.Factor, 1), 10)
+            FROM (SELECT ID, IdArticulo, IdDeposito, Cantidad, printf('%4s', TRIM(IFNULL(IdUnidad, ''))) AS Unidad
+                  FROM V_MV_STOCK WHERE TRIM(IFNULL(IdArticulo, '')) <> '' AND IFNULL(Cantidad, 0) <> 0) m
+            LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(m.IdArticulo) AND p.Unidad = m.Unidad
+            LEFT JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = p.IdArticulo AND e.Unidad <> '    '
+            WHERE IFNULL(e.Unidad, m.Unidad) <> '    ')
+      GROUP BY IDARTICULO COLLATE NOCASE, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
+WHERE StockExacto <> 0
+ORDER BY Orden;
+-- END FILL

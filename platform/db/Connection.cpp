@@ -131,7 +131,7 @@ void requireTables(ConnectionBackend& backend, const QStringList& required, cons
         } catch (const BackendFailure& f) {
             const Error& e = f.errors.front();
             if (e.NativeError == serverError::NotADatabase)
-                throw BackendFailure{{wrongDatabaseFile(name)}};
+                throw BackendFailure{{SqliteBackend::unreadableFile(name)}};
             if (e.Number != 208 && e.SQLState != QLatin1String("42S02"))
                 throw;
             missing << table;

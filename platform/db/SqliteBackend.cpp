@@ -5,9 +5,11 @@
 #include "NativeErrors.h"
 #include "platform/Value.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -348,14 +350,44 @@ void SqliteBackend::checkFile(const QString& path)
         throw BackendFailure{{readOnlyDatabaseFile(path)}};
 }
 
+Error SqliteBackend::unreadableFile(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16))
+        return refusedDatabase(path, QStringLiteral("el archivo está dañado: una parte de él no se puede leer (puede "
+                                                    "haber quedado cortado o escrito por encima). No se modificó. "
+                                                    "Recupérelo de una copia de seguridad o avise al responsable del "
+                                                    "sistema."));
+    return wrongDatabaseFile(path);
+}
+
+BackendFailure SqliteBackend::openingFailure(const Error& error, int systemError, const QString& path)
+{
+    const long number = error.NativeError;
+    const bool diskFull = number == serverError::DiskFull ||
+                          (number == serverError::DiskIo && (systemError == ENOSPC || systemError == EDQUOT));
+    if (diskFull)
+        return BackendFailure{{refusedDatabase(path, QStringLiteral("no queda espacio libre en el disco donde está el "
+                                                                    "archivo, y sin él no se puede abrir. No se "
+                                                                    "modificó. Libere espacio o avise al responsable "
+                                                                    "del sistema."))}};
+    if (number == serverError::NotADatabase)
+        return BackendFailure{{unreadableFile(path)}};
+    if (number == serverError::DiskIo)
+        return BackendFailure{{refusedDatabase(path, QStringLiteral("falló la lectura o la escritura en el disco donde "
+                                                                    "está el archivo. No se modificó. Vuelva a "
+                                                                    "intentarlo; si se repite, avise al responsable "
+                                                                    "del sistema."))}};
+    return BackendFailure{{error}};
+}
+
 void SqliteBackend::checkReadable(ConnectionBackend& backend, const QString& path)
 {
     try {
         backend.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     } catch (const BackendFailure& f) {
-        if (f.errors.front().NativeError == serverError::NotADatabase)
-            throw BackendFailure{{wrongDatabaseFile(path)}};
-        throw;
+        const auto* sqlite = dynamic_cast<const SqliteBackend*>(&backend);
+        throw openingFailure(f.errors.front(), sqlite ? sqlite3_system_errno(sqlite->m_db) : 0, path);
     }
 }
 
@@ -371,11 +403,14 @@ std::unique_ptr<SqliteBackend> SqliteBackend::open(const QString& path)
     if (opened != SQLITE_OK) {
         const QString message =
             handle ? QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(handle))) : QString::fromUtf8(sqlite3_errstr(opened));
+        const int systemError = handle ? sqlite3_system_errno(handle) : 0;
         sqlite3_close(handle);
-        throw BackendFailure{{sqliteError(opened, QCoreApplication::translate("QSQLiteDriver", "Error opening database") +
-                                                      QStringLiteral(": ") + message)}};
+        throw openingFailure(sqliteError(opened, QCoreApplication::translate("QSQLiteDriver", "Error opening database") +
+                                                     QStringLiteral(": ") + message),
+                             systemError, path);
     }
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend(handle));
+    backend->m_path = path;
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, kBusyWaitMs);
     registerCollation(handle);
@@ -437,7 +472,7 @@ void SqliteBackend::startWork()
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
                      "PRAGMA temp_store=MEMORY;",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail();
+        throw openingFailure(failure().errors.front(), sqlite3_system_errno(m_db), m_path);
 }
 
 SqliteBackend::SqliteBackend(sqlite3* db) : m_db(db) {}

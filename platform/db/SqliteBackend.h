@@ -54,10 +54,21 @@ public:
     // under this one, and what this one saves is lost.
     static void checkFile(const QString& path);
     // Refuses a file that `backend`, open on it, cannot read as a database
-    // (another program's file, a damaged or cut one) as a wrong file, by a
-    // read of its schema that writes nothing: here rather than at the first
-    // query, before anything is written to it.
+    // (another program's file as a wrong one, a damaged or cut one as
+    // damaged) or cannot read at all (a full disk, a failed read), naming it,
+    // by a read of its schema that writes nothing: here rather than at the
+    // first query, before anything is written to it.
     static void checkReadable(ConnectionBackend& backend, const QString& path);
+    // The refusal of a file SQLite cannot read as a database: one that
+    // starts as a SQLite database is damaged (cut short, overwritten), any
+    // other is not a database of this system.
+    static Error unreadableFile(const QString& path);
+    // What a failure met while opening `path` (reading its schema, setting
+    // it up) tells the operator: the file named and the cause in words, a
+    // full disk told apart from another failed read or write by the system's
+    // own error (`systemError`, errno). Any other failure as the engine
+    // reported it.
+    static BackendFailure openingFailure(const Error& error, int systemError, const QString& path);
     ~SqliteBackend() override;
     // The file's own settings (write-ahead log, full synchronisation,
     // foreign keys), written once the connection accepted the database.
@@ -84,6 +95,8 @@ public:
     void setCommandTimeout(int seconds) override;
 
     sqlite3* handle() const { return m_db; }
+    // The file open, as the connection named it.
+    QString path() const { return m_path; }
 
     // Registers the layer's collation on a handle (also for tools that open
     // the file themselves).
@@ -108,6 +121,7 @@ private:
     void keep(PreparedQuery&& query);
 
     sqlite3* m_db;
+    QString m_path;
     std::optional<QSet<QString>> m_views;
     // Per view read, its columns that show a table's indexed column.
     QHash<QString, QSet<QString>> m_viewTableColumns;

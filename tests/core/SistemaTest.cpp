@@ -19,8 +19,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -330,6 +332,51 @@ TEST(SistemaTest, StartsAndShutsDownOnTheEmbeddedDatabase)
     rs.MoveNext();
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs.value("EGRESO").toDateTime(), a.h.clock);
+}
+
+// A file made by an earlier version of the program is brought up to date at
+// start-up under the progress window, which names the file from the start
+// and is gone once the program has its connection.
+TEST(SistemaTest, AnOlderDatabaseIsBroughtUpToDateUnderAWindowThatNamesIt)
+{
+    Arranque a;
+    const QString ruta = a.h.ruta("antigua.db");
+    {
+        QFile esquema(QStringLiteral(EARLIER_VERSION_DIR "/schema.sql"));
+        ASSERT_TRUE(esquema.open(QIODevice::ReadOnly));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; BEGIN; " + esquema.readAll() + "; " + kBase + "; COMMIT;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    releaseObjDB();
+    a.escribe("CN000pr.INI", "[PC01|JUAN]\r\nFlatToolbars=0\r\n");
+    ScopedPrompts p;
+
+    // What the window shows while the steps run: the progress window lets
+    // pending events run as it is updated.
+    QStringList visto;
+    QTimer mirada;
+    mirada.setInterval(0);
+    QObject::connect(&mirada, &QTimer::timeout, [&] {
+        KumozenProgreso& ventana = ObjProgreso();
+        if (ventana.isOpen() && !ventana.text().isEmpty() && visto.isEmpty())
+            visto << ventana.caption() << ventana.text();
+    });
+    mirada.start();
+    QString cadena;
+    IniciaSistema(false, "@Server=(sqlite);@DbName=" + ruta + ";@Usuario=ana;@Password=;", cadena);
+    mirada.stop();
+
+    EXPECT_EQ(ObjDB().gCnn().State(), db::state::Open);
+    EXPECT_EQ(visto, QStringList({"Puesta al día de la base de datos",
+                                  "Se está poniendo al día la base de datos " + ruta +
+                                      " para esta versión del programa. No cierre el programa."}));
+    EXPECT_FALSE(ObjProgreso().isOpen());
+    EXPECT_TRUE(p.shown().empty());
+    FinalizaSistema();
 }
 
 TEST(SistemaTest, StartsFromTheStationEntryWhenGivenNoParameters)

@@ -128,6 +128,8 @@ TEST(EmbeddedConnection, AFailedOpenIsReportedThroughTheErrorsCollection)
 
 // Through the SQLite ODBC driver the same file gets the same words: the check
 // runs on every route. (A folder stops the driver itself at the connection.)
+// A file that starts as a SQLite database but cannot be read whole is called
+// damaged; any other, not a database of this system.
 TEST(EmbeddedConnection, AFileThatIsNotThisSystemsDatabaseIsRefusedInTheSameWordsOnEveryRouteAndLeftAsItWas)
 {
     const QStringList required{QStringLiteral("TA_CONFIGURACION"), QStringLiteral("AUX_ERR")};
@@ -158,7 +160,7 @@ TEST(EmbeddedConnection, AFileThatIsNotThisSystemsDatabaseIsRefusedInTheSameWord
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(QByteArray("SQLite format 3\0", 16));
          },
-         "el archivo no es una base de datos de este sistema"},
+         "el archivo está dañado"},
         {"an empty SQLite database", [](const QString& p) { sqliteFile(p, "PRAGMA user_version = 3;"); },
          "no es una base de datos de este sistema (le faltan TA_CONFIGURACION, AUX_ERR)"},
         {"another program's database",
@@ -166,7 +168,7 @@ TEST(EmbeddedConnection, AFileThatIsNotThisSystemsDatabaseIsRefusedInTheSameWord
          "no es una base de datos de este sistema (le faltan AUX_ERR)"},
         {"this system's database cut short",
          [](const QString& p) { damagedDatabase(p, [](QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }); },
-         "el archivo no es una base de datos de este sistema. No se modificó."},
+         "el archivo está dañado"},
         {"a database's header over a random body",
          [](const QString& p) {
              damagedDatabase(p, [](QByteArray& bytes) {
@@ -174,7 +176,7 @@ TEST(EmbeddedConnection, AFileThatIsNotThisSystemsDatabaseIsRefusedInTheSameWord
                      bytes[i] = static_cast<char>((i * 7919) % 251);
              });
          },
-         "el archivo no es una base de datos de este sistema. No se modificó."},
+         "el archivo está dañado"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;

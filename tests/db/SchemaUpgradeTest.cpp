@@ -2,13 +2,23 @@
 // date as it is opened, once, with its rows kept; one that cannot be is
 // refused and left as it was.
 #include "DbFixture.h"
+#include "DiscoLleno.h"
 
 #include "platform/RuntimeError.h"
 #include "platform/Value.h"
+#include "tests/support/MovimientosGenerados.h"
 #include "tests/support/QtPrinting.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <sqlite3.h>
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +51,13 @@ QString fileOfVersion(const QTemporaryDir& dir, int version)
                                                    "PRAGMA user_version = %1;")
                                         .arg(version));
     return path;
+}
+
+QByteArray sha256(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
 QString embedded(const QString& path)
@@ -94,15 +111,36 @@ TEST(SchemaUpgrade, AnOlderFileIsBroughtUpToDateOnceWithItsRows)
     }
 }
 
-TEST(SchemaUpgrade, AFileOfThisVersionOrALaterOneIsLeftAlone)
+TEST(SchemaUpgrade, AFileOfThisVersionIsLeftAlone)
 {
-    for (const int version : {2, 7}) {
+    QTemporaryDir dir;
+    const QString path = fileOfVersion(dir, 2);
+    db::Connection cn;
+    openWith(cn, embedded(path), kSteps);
+    EXPECT_EQ(scalar(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'usuarios_copia'"), QStringLiteral("0"));
+    EXPECT_EQ(scalar(path, "PRAGMA user_version"), QStringLiteral("2"));
+}
+
+// A file a later version of the program made may hold tables and triggers
+// this one would not keep: it is refused on both routes, untouched.
+TEST(SchemaUpgrade, AFileOfALaterVersionIsRefusedUntouched)
+{
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
         QTemporaryDir dir;
-        const QString path = fileOfVersion(dir, version);
+        const QString path = fileOfVersion(dir, 7);
+        const QByteArray before = sha256(path);
         db::Connection cn;
-        openWith(cn, embedded(path), kSteps);
-        EXPECT_EQ(scalar(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'usuarios_copia'"), QStringLiteral("0"));
-        EXPECT_EQ(scalar(path, "PRAGMA user_version"), QString::number(version));
+        try {
+            openWith(cn, odbc ? QStringLiteral("DRIVER={SQLite3};Database=%1;").arg(path) : embedded(path), kSteps);
+            ADD_FAILURE() << "opened";
+        } catch (const RuntimeError& e) {
+            for (const QString& part : {path, QStringLiteral("fue creada por una versión más nueva del programa"),
+                                        QStringLiteral("No se modificó")})
+                EXPECT_TRUE(e.description().contains(part)) << e.description().toStdString();
+        }
+        EXPECT_EQ(cn.State(), db::state::Closed);
+        EXPECT_EQ(sha256(path), before);
     }
 }
 
@@ -413,4 +451,276 @@ TEST(SchemaUpgrade, AnEarlierFileKeepsTheBalancesItsStoredMovementsGive)
         "OR name LIKE '%_Saldos%' OR name LIKE 'IX_AC_SALDOSDRAVELO%' OR name LIKE 'IX_MA_POSICIONES%' "
         "OR name LIKE 'IX_S_TA_EQUIV%' ORDER BY type, name");
     EXPECT_EQ(rowsOf(after, objetos), rowsOf(fresh, objetos));
+}
+
+namespace {
+
+// The message an opening refused with.
+QString refusal(const QString& connectionString, const QStringList& steps)
+{
+    db::Connection cn;
+    try {
+        openWith(cn, connectionString, steps);
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(cn.State(), db::state::Closed);
+        return e.description();
+    }
+    return QStringLiteral("(opened)");
+}
+
+}  // namespace
+
+// The edges of a file: a full disk (during an upgrade, and at the opening
+// itself, where not a byte is free), a file cut short, another program's
+// file. Each refusal names the file and the cause in the operator's words,
+// never in the engine's, and leaves the file as it was.
+TEST(SchemaUpgrade, AFileRefusedAtItsEdgesIsNamedWithTheCauseInWords)
+{
+    struct Case {
+        const char* name;
+        int version;                  // of the file; -1: another program's file
+        qint64 cutTo;                 // bytes left of the file; 0: whole
+        int fullDisk;                 // 0: not full, 1: full for the files, 2: for the shared memory too
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an older file on a full disk", 0, 0, 1, "fue creada por una versión anterior del programa y no se pudo poner al día (no queda espacio en el disco"},
+        {"a current file on a disk with no byte free", 2, 0, 2, "no queda espacio libre en el disco donde está el archivo"},
+        {"an older file on a disk with no byte free", 0, 0, 2, "no queda espacio libre en el disco donde está el archivo"},
+        {"a file cut to half", 2, -2, 0, "el archivo está dañado"},
+        {"a file cut inside its header", 2, 50, 0, "el archivo está dañado"},
+        {"another program's file", -1, 0, 0, "el archivo no es una base de datos de este sistema"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString path;
+        if (c.version < 0) {
+            path = dir.filePath(QStringLiteral("notas.txt"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        } else {
+            path = fileOfVersion(dir, c.version);
+            if (c.cutTo != 0) {
+                QFile f(path);
+                ASSERT_TRUE(f.resize(c.cutTo > 0 ? c.cutTo : f.size() / -c.cutTo));
+            }
+        }
+        const QByteArray before = sha256(path);
+        QString message;
+        {
+            DiscoLleno disco(c.fullDisk == 2);
+            if (c.fullDisk)
+                disco.lleno();
+            message = refusal(embedded(path), kSteps);
+        }
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("No se modificó"))) << message.toStdString();
+        for (const char* english : {"database", "disk", "malformed", "full"})
+            EXPECT_FALSE(message.contains(QLatin1String(english), Qt::CaseInsensitive)) << message.toStdString();
+        EXPECT_EQ(sha256(path), before);
+    }
+}
+
+namespace {
+
+// What an upgrade told the operator, in order.
+struct Recorder : EmbeddedDatabase::Observer {
+    QStringList told;
+    std::function<void()> onWait;
+    void waiting(const QString& name) override
+    {
+        if (told.isEmpty() || !told.last().startsWith(QStringLiteral("waiting")))
+            told << QStringLiteral("waiting %1").arg(name);
+        if (onWait)
+            std::exchange(onWait, nullptr)();
+    }
+    void progress(const QString& name, int percent) override { told << QStringLiteral("%1 %2").arg(name).arg(percent); }
+    void finished() override { told << QStringLiteral("finished"); }
+};
+
+void openObserved(const QString& path, const QStringList& steps, Recorder& recorder)
+{
+    db::Connection cn;
+    cn.setSchemaUpgrade([&](db::ConnectionBackend& backend, const QString& name) {
+        EmbeddedDatabase::bringUpToDate(backend, name, steps, &recorder);
+    });
+    cn.Open(embedded(path));
+}
+
+}  // namespace
+
+// The operator is told from the start that the file is being brought up to
+// date, and how far it got, until it is done; a station that finds another
+// one holding the file's write lock says that it waits for it, and opens the
+// file once the other one is done, without running the steps again.
+TEST(SchemaUpgrade, TheOperatorIsToldOfTheUpgradeAndOfTheWaitForAnotherStation)
+{
+    QTemporaryDir dir;
+    const QString path = fileOfVersion(dir, 0);
+    const QStringList steps = {kSteps.at(0) + kSteps.at(1) +
+                               QStringLiteral("CREATE TABLE relleno AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                              "SELECT i + 1 FROM n WHERE i < 200000) SELECT i FROM n;")};
+    {
+        Recorder recorder;
+        openObserved(path, steps, recorder);
+        ASSERT_GE(recorder.told.size(), 3) << recorder.told.join(u'\n').toStdString();
+        EXPECT_EQ(recorder.told.first(), path + QStringLiteral(" 0"));
+        EXPECT_EQ(recorder.told.at(recorder.told.size() - 2), path + QStringLiteral(" 100"));
+        EXPECT_EQ(recorder.told.last(), QStringLiteral("finished"));
+        int last = -1;
+        for (const QString& line : recorder.told.mid(0, recorder.told.size() - 1)) {
+            const int percent = line.section(u' ', -1).toInt();
+            EXPECT_GE(percent, last) << line.toStdString();
+            last = percent;
+        }
+        // Something between the first and the last: the steps take a while.
+        EXPECT_GT(recorder.told.size(), 3) << recorder.told.join(u'\n').toStdString();
+    }
+
+    // Another station holds the write lock, and brings the file up to date
+    // while this one waits.
+    QTemporaryDir dir2;
+    const QString waited = fileOfVersion(dir2, 0);
+    sqlite3* station = nullptr;
+    ASSERT_EQ(sqlite3_open(waited.toUtf8().constData(), &station), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(station, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Recorder recorder;
+    recorder.onWait = [&] {
+        const QByteArray done = (steps.at(0) + QStringLiteral("PRAGMA user_version = 1; COMMIT;")).toUtf8();
+        EXPECT_EQ(sqlite3_exec(station, done.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    openObserved(waited, steps, recorder);
+    sqlite3_close(station);
+    EXPECT_EQ(recorder.told, QStringList({QStringLiteral("waiting ") + waited, QStringLiteral("finished")}));
+    EXPECT_EQ(scalar(waited, "SELECT COUNT(*) FROM usuarios_copia"), QStringLiteral("1"));
+}
+
+namespace {
+
+// Every kept table and view of the put-away side and the toolkit, each row's
+// text upper-cased (codes compare without regard to case), sorted.
+QStringList keptRows(const QString& path)
+{
+    QStringList all;
+    for (const char* sql :
+         {"SELECT 'L', * FROM STK_SERIES_Y_LOTES", "SELECT 'U', * FROM STK_SALDOS_UNIDADES",
+          "SELECT 'A', * FROM STK_UNIDADES_ARTICULO",
+          "SELECT 'DL', IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, printf('%.6f', Resto), Filas, CANTIDAD "
+          "FROM STK_SERIES_Y_LOTES_SALDOS",
+          "SELECT 'DU', IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, printf('%.6f', Resto), Filas, STOCK "
+          "FROM STK_SALDOS_UNIDADES_SALDOS",
+          "SELECT 'K', Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidadBase, Saldo, SaldoPosicion, "
+          "id, Filas, Suma, Sumados, Factor FROM AC_SALDOSDRAVELO",
+          "SELECT 'S', * FROM Stk_Dravelo_Sin_Asignar", "SELECT 'Y', * FROM AC_SALDOSLAYOUT"})
+        for (const QString& row : rowsOf(path, QString::fromLatin1(sql)))
+            all << row.toUpper();
+    all.sort();
+    return all;
+}
+
+// The same rows, or where they part.
+testing::AssertionResult sameRows(const QStringList& got, const QStringList& expected)
+{
+    for (qsizetype i = 0; i < std::min(got.size(), expected.size()); ++i)
+        if (got.at(i) != expected.at(i))
+            return testing::AssertionFailure() << "row " << i << ": " << got.at(i).toStdString() << " where a new file has "
+                                               << expected.at(i).toStdString();
+    if (got.size() != expected.size())
+        return testing::AssertionFailure() << got.size() << " rows where a new file has " << expected.size();
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// Stations open a file of the version before the schema was numbered, holding
+// thousands of movements of both sides, while one of them is killed (SIGKILL)
+// at a random moment of the upgrade: alone, it leaves the file byte for byte
+// as it was or whole; beside others, they finish the upgrade. Whole, the file
+// holds in every kept table what a new file fed the same rows holds.
+TEST(SchemaUpgrade, AStationKilledAtAnyMomentOfTheUpgradeLeavesTheFileAsItWasOrWhole)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("antes.db"));
+    const QString fresh = dir.filePath(QStringLiteral("nueva.db"));
+    EmbeddedDatabase::create(fresh, false);
+    for (const QString& path : {old, fresh}) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        if (path == old) {
+            QFile schema(QStringLiteral(EARLIER_VERSION_DIR "/schema.sql"));
+            ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+            ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; BEGIN; " + schema.readAll() + "; COMMIT;", nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        QString error;
+        EXPECT_TRUE(movimientos_generados::escribe(db, 6000, &error)) << error.toStdString();
+        sqlite3_close(db);
+    }
+    const QByteArray before = sha256(old);
+    const QStringList expected = keptRows(fresh);
+
+    // How long one upgrade takes here, alone and unhurried.
+    QElapsedTimer timer;
+    {
+        const QString whole = dir.filePath(QStringLiteral("entera.db"));
+        ASSERT_TRUE(QFile::copy(old, whole));
+        timer.start();
+        openAsTheProgramDoes(whole);
+        EXPECT_TRUE(sameRows(keptRows(whole), expected));
+    }
+    const qint64 upgradeMs = std::max<qint64>(timer.elapsed(), 50);
+
+    std::mt19937 random(39);
+    int untouched = 0;
+    int whole = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int stations = round % 2 ? 3 : 1;
+        const QString path = dir.filePath(QStringLiteral("vuelta%1.db").arg(round));
+        ASSERT_TRUE(QFile::copy(old, path));
+        std::vector<pid_t> children;
+        for (int i = 0; i < stations; ++i) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                int code = 0;
+                try {
+                    openAsTheProgramDoes(path);
+                } catch (...) {
+                    code = 3;
+                }
+                _exit(code);
+            }
+            children.push_back(pid);
+        }
+        const pid_t victim = children.at(random() % children.size());
+        QThread::msleep(random() % static_cast<unsigned>(upgradeMs * 3 / 2));
+        kill(victim, SIGKILL);
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            if (pid != victim) {
+                EXPECT_TRUE(WIFEXITED(status));
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+            }
+        }
+        // The file itself, before anything opens it again.
+        const QByteArray after = sha256(path);
+        const QString version = scalar(path, "PRAGMA user_version");
+        if (version == QLatin1String("0")) {
+            EXPECT_EQ(stations, 1) << "the other stations did not finish the upgrade";
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(sha256(path), before);
+            ++untouched;
+        } else {
+            EXPECT_EQ(version, QString::number(EmbeddedDatabase::schemaVersion()));
+            EXPECT_TRUE(sameRows(keptRows(path), expected));
+            ++whole;
+        }
+    }
+    std::cout << "[          ] " << untouched << " left as they were, " << whole << " whole\n";
 }
