@@ -72,6 +72,12 @@ void installEnterOnButtons()
 // first.
 Q_COREAPP_STARTUP_FUNCTION(installEnterOnButtons)
 
+// What every program built on the platform names at link time (see
+// platform/CMakeLists.txt), so that this file, and with it the filter above,
+// is part of a program that never calls into it: a host showing only the
+// voucher picker, say.
+extern "C" void platformEnterOnButtons() {}
+
 void focusFromKeyboard(QWidget& widget, Qt::FocusReason reason)
 {
     widget.window()->setAttribute(Qt::WA_KeyboardFocusChange);
