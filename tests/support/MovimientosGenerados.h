@@ -79,7 +79,7 @@ inline bool escribe(sqlite3* db, long movimientos, QString* error = nullptr)
         texto(ubicacion.s, 2, std::to_string(10000000 + i / 100).substr(0, 8));
         texto(ubicacion.s, 3, codigo("G", i % kArticulos, 25));
         sqlite3_bind_double(ubicacion.s, 4, tipo < 3 ? 10 + i % 7 + 0.25 : (tipo == 3 ? -3 : 3));
-        texto(ubicacion.s, 5, "L" + std::to_string(i / kArticulos));
+        texto(ubicacion.s, 5, std::string("L").append(std::to_string(i / kArticulos)));
         if (tipo == 4)
             texto(ubicacion.s, 6, "GP" + std::to_string(i % kPosiciones));
         else
@@ -90,7 +90,7 @@ inline bool escribe(sqlite3* db, long movimientos, QString* error = nullptr)
         texto(stock.s, 1, i % 2 ? "RMC" : "RM");
         texto(stock.s, 2, codigo("G", i % kArticulos, 25));
         if (i % 3)
-            texto(stock.s, 3, "L" + std::to_string(i / kArticulos));
+            texto(stock.s, 3, std::string("L").append(std::to_string(i / kArticulos)));
         else
             sqlite3_bind_null(stock.s, 3);
         texto(stock.s, 4, i % 4 ? "  UN" : "  CJ");
