@@ -5,7 +5,8 @@
 // 1,000,000 put-away movements and as many of the toolkit's stock movements
 // (tests/support/MovimientosGenerados.h). Two starting points: a file of the
 // version before the schema was numbered, which runs every step, and one of
-// the version just before this one, which runs the last. Targets: at most
+// the version the stations' files are in, made before the balances were kept
+// exact, which runs that step and those after it. Targets: at most
 // 60 s at 1,000,000 movements, and linear in them (the time per movement at
 // 1,000,000 about that at 100,000).
 //
@@ -106,12 +107,16 @@ double cpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
+// The version of the files the stations hold: the one made by the step
+// before the balances were kept exact (upgrade-exact-balances.sql, the third).
+constexpr int kVersionDeLosPuestos = 2;
+
 // state.range(0): movements of each side; range(1): 0 from the version
-// before the schema was numbered, 1 from the version before this one.
+// before the schema was numbered, 1 from the version the stations' files are in.
 void Upgrade(benchmark::State& state)
 {
     const long movimientos = static_cast<long>(state.range(0));
-    const int desde = state.range(1) == 0 ? 0 : EmbeddedDatabase::schemaVersion() - 1;
+    const int desde = state.range(1) == 0 ? 0 : kVersionDeLosPuestos;
     const QString anterior = archivoAnterior(movimientos, desde);
     const QString copia = carpeta() + QStringLiteral("/puesta_al_dia.db");
     const QStringList pasos = EmbeddedDatabase::upgradeSteps();
@@ -167,7 +172,7 @@ void resume(ResultReporter& r)
             if (n == 100000L)
                 porMovimiento100k = porMovimiento;
             std::printf("| %d | %ld | %.2f | %.2f | %.2f | %.2f | %.0f MB |\n",
-                        desde == 0 ? 0 : EmbeddedDatabase::schemaVersion() - 1, n, res.time, res.counter("cpu_s"),
+                        desde == 0 ? 0 : kVersionDeLosPuestos, n, res.time, res.counter("cpu_s"),
                         porMovimiento, porMovimiento100k > 0 ? porMovimiento / porMovimiento100k : 0,
                         res.counter("peak_mb"));
         }
