@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cerrno>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -44,8 +44,32 @@ RuntimeError failure(sqlite3* db, const QString& what)
                         QStringLiteral("EmbeddedDatabase"));
 }
 
-// Runs the statements one by one, so that a refused one can be named.
-void runStatements(sqlite3* db, const QString& script, const QString& what)
+// What SQLite reported when a step failed, with the system's own error: a
+// full disk reaches SQLite as a failed write, and only the system tells it.
+struct Fault {
+    int code = SQLITE_OK;
+    int systemError = 0;
+    QString message;
+    QString statement;
+
+    static Fault of(sqlite3* db, const QString& statement = {})
+    {
+        return {sqlite3_extended_errcode(db), sqlite3_system_errno(db), QString::fromUtf8(sqlite3_errmsg(db)),
+                statement};
+    }
+    bool diskFull() const { return db::diskFull(db::sqliteError(code, message), systemError); }
+    bool damaged() const { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB; }
+    // The engine's own report, kept in the errors collection behind the
+    // operator's message.
+    db::Error engineError() const
+    {
+        return db::sqliteError(code, statement.isEmpty() ? message : QStringLiteral("%1, en \"%2\"").arg(message, statement));
+    }
+};
+
+// Runs the statements one by one, so that a refused one can be named: what
+// SQLite reported of the first one refused, none when every one ran.
+std::optional<Fault> firstRefused(sqlite3* db, const QString& script)
 {
     const QByteArray utf8 = script.toUtf8();
     const char* next = utf8.constData();
@@ -60,13 +84,22 @@ void runStatements(sqlite3* db, const QString& script, const QString& what)
                 rc = SQLITE_OK;
         }
         if (rc != SQLITE_OK) {
-            const QString statement = QString::fromUtf8(start, next > start ? next - start : -1).simplified().left(160);
-            const RuntimeError e = failure(db, QStringLiteral("%1, en \"%2\"").arg(what, statement));
+            const Fault fault =
+                Fault::of(db, QString::fromUtf8(start, next > start ? next - start : -1).simplified().left(160));
             sqlite3_finalize(st);
-            throw e;
+            return fault;
         }
         sqlite3_finalize(st);
     }
+    return std::nullopt;
+}
+
+void runStatements(sqlite3* db, const QString& script, const QString& what)
+{
+    if (const std::optional<Fault> fault = firstRefused(db, script))
+        throw RuntimeError(static_cast<int>(db::sqliteError(fault->code, fault->message).Number),
+                           QStringLiteral("%1, en \"%2\": %3").arg(what, fault->statement, fault->message),
+                           QStringLiteral("EmbeddedDatabase"));
 }
 
 // The same in one transaction.
@@ -125,34 +158,6 @@ int intOf(sqlite3* db, const char* sql)
     sqlite3_finalize(st);
     return value;
 }
-
-// What SQLite reported when a step failed, with the system's own error: a
-// full disk reaches SQLite as a failed write, and only the system tells it.
-struct Fault {
-    int code = SQLITE_OK;
-    int systemError = 0;
-    QString message;
-    QString statement;
-
-    static Fault of(sqlite3* db, const QString& statement = {})
-    {
-        return {sqlite3_extended_errcode(db), sqlite3_system_errno(db), QString::fromUtf8(sqlite3_errmsg(db)),
-                statement};
-    }
-    bool diskFull() const
-    {
-        const int primary = code & 0xFF;
-        return primary == SQLITE_FULL ||
-               (primary == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT));
-    }
-    bool damaged() const { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB; }
-    // The engine's own report, kept in the errors collection behind the
-    // operator's message.
-    db::Error engineError() const
-    {
-        return db::sqliteError(code, statement.isEmpty() ? message : QStringLiteral("%1, en \"%2\"").arg(message, statement));
-    }
-};
 
 // The refusal of a file that could not be brought up to date, in the
 // operator's words, the engine's report behind it.
@@ -362,29 +367,9 @@ void EmbeddedDatabase::bringUpToDate(db::ConnectionBackend& backend, const QStri
     progress.show(0);
     sqlite3_progress_handler(h.db, Progress::kInstructions, &Progress::onInstructions, &progress);
     const QStringList run = stepsToRun(steps, version);
-    for (int i = 0; i < run.size(); ++i) {
-        const QString step = QStringLiteral("el paso %1").arg(version + i + 1);
-        const QByteArray utf8 = run.at(i).toUtf8();
-        const char* next = utf8.constData();
-        while (*next) {
-            const char* start = next;
-            sqlite3_stmt* st = nullptr;
-            int rc = sqlite3_prepare_v2(h.db, start, -1, &st, &next);
-            if (rc == SQLITE_OK && st) {
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                }
-                if (rc == SQLITE_DONE)
-                    rc = SQLITE_OK;
-            }
-            if (rc != SQLITE_OK) {
-                const Fault fault = Fault::of(
-                    h.db, QString::fromUtf8(start, next > start ? next - start : -1).simplified().left(160));
-                sqlite3_finalize(st);
-                fail(fault, step);
-            }
-            sqlite3_finalize(st);
-        }
-    }
+    for (int i = 0; i < run.size(); ++i)
+        if (const std::optional<Fault> fault = firstRefused(h.db, run.at(i)))
+            fail(*fault, QStringLiteral("el paso %1").arg(version + i + 1));
     sqlite3_progress_handler(h.db, 0, nullptr, nullptr);
     const QByteArray setVersion = QStringLiteral("PRAGMA user_version = %1").arg(target).toUtf8();
     if (sqlite3_exec(h.db, setVersion.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)

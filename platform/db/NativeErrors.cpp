@@ -1,5 +1,7 @@
 #include "NativeErrors.h"
 
+#include <cerrno>
+
 namespace db {
 
 namespace {
@@ -59,6 +61,12 @@ Error sqliteError(int code, const QString& message)
     e.Description = message;
     e.Source = QStringLiteral("SQLite");
     return e;
+}
+
+bool diskFull(const Error& e, int systemError)
+{
+    return e.NativeError == serverError::DiskFull ||
+           (e.NativeError == serverError::DiskIo && (systemError == ENOSPC || systemError == EDQUOT));
 }
 
 QString explanation(const Error& e)

@@ -38,6 +38,11 @@ constexpr long Deadlock = 1205;      // chosen to give way to another session
 // SQLite's extended result code, or the native code an ODBC driver reports.
 Error sqliteError(int code, const QString& message);
 
+// Whether `e` is a full disk: told so by the engine, or a failed write whose
+// system error (`systemError`, errno) says there is no room, as SQLite
+// reports a disk that fills while it writes.
+bool diskFull(const Error& e, int systemError);
+
 // A sentence in the operator's language that says what happened and what to
 // do, for the failures of serverError, a database that cannot be opened and a
 // server that cannot be reached or does not answer in time; empty for the

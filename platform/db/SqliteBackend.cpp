@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -364,9 +363,7 @@ Error SqliteBackend::unreadableFile(const QString& path)
 BackendFailure SqliteBackend::openingFailure(const Error& error, int systemError, const QString& path)
 {
     const long number = error.NativeError;
-    const bool diskFull = number == serverError::DiskFull ||
-                          (number == serverError::DiskIo && (systemError == ENOSPC || systemError == EDQUOT));
-    if (diskFull)
+    if (diskFull(error, systemError))
         return BackendFailure{{refusedDatabase(path, QStringLiteral("no queda espacio libre en el disco donde está el "
                                                                     "archivo, y sin él no se puede abrir. No se "
                                                                     "modificó. Libere espacio o avise al responsable "
