@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh program
 datos="${XDG_DATA_HOME:-$HOME/.local/share}/AsignacionPosiciones"
 base="$datos/demo.db"
 mkdir -p "$datos"
