@@ -10,6 +10,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "positions/GrabacionTransferencia.h"
 #include "grid/VrDbGrid.h"
+#include "platform/Buttons.h"
 #include "platform/FlexGrid.h"
 #include "platform/Host.h"
 #include "platform/Prompts.h"
@@ -23,6 +24,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -1039,6 +1041,32 @@ TEST(AsignarUbicacionForm, AfterASavedLineTheCurrentRowHoldsTheLineAfterIt)
         p.teclea("1 Enter");
         EXPECT_EQ(p.lineas(), c.despues) << c.nombre;
     }
+}
+
+// Enter held down runs through the filter's fields and stops on "Cargar": on
+// X11 the key's first repeat comes without its repeat flag, and it must not
+// load the lines. An Enter pressed on the button does.
+TEST(AsignarUbicacionForm, EnterHeldFromTheFilterStopsOnCargar)
+{
+    Pantalla p;
+    muestra(p);
+    focusFromKeyboard(p.campo("LETRA_IR"));
+    const auto envia = [](QEvent::Type tipo, bool repetida) {
+        QKeyEvent tecla(tipo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repetida);
+        QApplication::sendEvent(QApplication::focusWidget(), &tecla);
+    };
+    envia(QEvent::KeyPress, false);
+    ASSERT_EQ(QApplication::focusWidget(), p.f->cmdFiltrar);
+    envia(QEvent::KeyPress, false);
+    envia(QEvent::KeyPress, true);
+    envia(QEvent::KeyRelease, false);
+    EXPECT_FALSE(p.modoLineas());
+    EXPECT_TRUE(p.lineas().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), p.f->cmdFiltrar);
+
+    QTest::keyClick(p.f->cmdFiltrar, Qt::Key_Return);
+    EXPECT_TRUE(p.modoLineas());
+    EXPECT_EQ(p.lineas().size(), 3);
 }
 
 // An empty grid shows nothing of itself, and its page counter no page it
