@@ -118,6 +118,45 @@ private:
     int m_armedKey = 0;
 };
 
+// Showing a window clears its mark of a focus moved by a key: a focus given
+// before the window was first shown (by a form's load) gets it back as the
+// window shows, when the control still holds the window's focus then.
+class MarkWhenShown : public QObject {
+public:
+    // The window's one watch, told the control now given the focus.
+    static void watch(QWidget& window, QWidget& control)
+    {
+        auto* watching = dynamic_cast<MarkWhenShown*>(
+            window.findChild<QObject*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+        if (!watching)
+            watching = new MarkWhenShown(window);
+        watching->m_control = &control;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent() && m_control) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->focusWidget() == m_control)
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
+            m_control = nullptr;
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kName = "MarkWhenShown";
+
+    explicit MarkWhenShown(QWidget& window) : QObject(&window)
+    {
+        setObjectName(QString::fromLatin1(kName));
+        window.installEventFilter(this);
+    }
+
+    QPointer<QWidget> m_control;
+};
+
 void installEnterOnButtons()
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -139,6 +178,9 @@ extern "C" void platformEnterOnButtons() {}
 
 void focusFromKeyboard(QWidget& widget, Qt::FocusReason reason)
 {
-    widget.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    QWidget* window = widget.window();
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
     widget.setFocus(reason);
+    if (!window->isVisible())
+        MarkWhenShown::watch(*window, widget);
 }

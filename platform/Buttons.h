@@ -17,5 +17,6 @@ class QWidget;
 // Gives a control the focus as a key would, so that its focus mark shows:
 // for a form that moves the operator on by Enter or after his last entry.
 // Qt marks the focus only for a window whose focus moved by a key it handled
-// itself (Tab), never for a focus given by code.
+// itself (Tab), never for a focus given by code. A window not shown yet (a
+// form's load) shows the mark once it is, if the control still has its focus.
 void focusFromKeyboard(QWidget& widget, Qt::FocusReason reason = Qt::TabFocusReason);

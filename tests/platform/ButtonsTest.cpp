@@ -171,4 +171,24 @@ TEST(ButtonsTest, AFocusGivenAsAKeyWouldShowsItsMark)
     QTest::keyClick(tab.entrada, Qt::Key_Tab);
     EXPECT_TRUE(marcada(tab.boton)) << "the mark Tab gives, for comparison";
 
+    // Given while the window is being prepared, before it is first shown
+    // (showing a window drops the mark): it shows once the window does,
+    // unless the focus went elsewhere by code in between.
+    for (const bool luegoPorCodigo : {false, true}) {
+        QWidget ventana;
+        auto* l = new QVBoxLayout(&ventana);
+        auto* primero = new QPushButton(QStringLiteral("Uno"), &ventana);
+        auto* segundo = new QPushButton(QStringLiteral("Dos"), &ventana);
+        l->addWidget(primero);
+        l->addWidget(segundo);
+        focusFromKeyboard(*segundo);
+        if (luegoPorCodigo)
+            primero->setFocus();
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        QWidget* foco = luegoPorCodigo ? primero : segundo;
+        EXPECT_EQ(QApplication::focusWidget(), foco);
+        EXPECT_EQ(marcada(foco), !luegoPorCodigo) << luegoPorCodigo;
+    }
 }

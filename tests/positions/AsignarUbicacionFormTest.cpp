@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -936,6 +937,47 @@ QStringList enterHasta(QWidget* hasta, int veces = 12)
     return recorrido;
 }
 
+// Whether the control shows a mark of its focus all round it: what it paints
+// with the focus differs from what it paints without it along each of its
+// four edges, at least half of each. A mark the style draws under an icon,
+// or none at all, does not count. The control keeps the focus.
+bool conMarcaVisible(QWidget* w)
+{
+    const QImage con = w->grab().toImage();
+    w->clearFocus();
+    const QImage sin = w->grab().toImage();
+    focusFromKeyboard(*w);
+    const int ancho = con.width();
+    const int alto = con.height();
+    const auto borde = [&](bool vertical, bool lejano) {
+        constexpr int franja = 4;  // pixels in from the edge
+        const int largo = vertical ? alto : ancho;
+        int cambiados = 0;
+        for (int i = 0; i < largo; ++i) {
+            bool cambia = false;
+            for (int d = 0; d < franja && !cambia; ++d) {
+                const int x = vertical ? (lejano ? ancho - 1 - d : d) : i;
+                const int y = vertical ? i : (lejano ? alto - 1 - d : d);
+                cambia = con.pixel(x, y) != sin.pixel(x, y);
+            }
+            cambiados += cambia;
+        }
+        return 2 * cambiados >= largo;
+    };
+    return borde(true, false) && borde(false, false) && borde(true, true) && borde(false, true);
+}
+
+// A control's name as a stop of the focus: a field by its DataField.
+QString parada(const Pantalla& p, QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(nada)");
+    if (w == p.grid().view())
+        return QStringLiteral("grilla");
+    const auto* campo = qobject_cast<TextBox*>(w);
+    return campo && !campo->dataField().isEmpty() ? campo->dataField() : w->objectName();
+}
+
 void muestra(Pantalla& p)
 {
     p.f->show();
@@ -1041,6 +1083,31 @@ TEST(AsignarUbicacionForm, AfterASavedLineTheCurrentRowHoldsTheLineAfterIt)
         p.teclea("1 Enter");
         EXPECT_EQ(p.lineas(), c.despues) << c.nombre;
     }
+}
+
+// The window as the program starts it, loaded and then shown: the voucher
+// type has the focus and shows it, and Tab goes through the header and the
+// filter in their order, on to "Proponer" and round, each control showing
+// its focus mark.
+TEST(AsignarUbicacionForm, TabGoesRoundTheHeaderInItsOrderFromTheVoucherType)
+{
+    Pantalla p;
+    p.f->Form_Load();
+    p.f->show();
+    p.f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.f.get()));
+    ASSERT_EQ(QApplication::focusWidget(), p.f->CmbLista);
+    EXPECT_TRUE(conMarcaVisible(p.f->CmbLista)) << "at start-up";
+
+    QStringList recorrido;
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* foco = QApplication::focusWidget();
+        recorrido << parada(p, foco);
+        EXPECT_TRUE(foco && conMarcaVisible(foco)) << recorrido.last().toStdString() << " shows no focus mark";
+    }
+    EXPECT_EQ(recorrido, QStringList({"SUCURSAL", "NUMERO", "LETRA", "FECHA", "IdDeposito", "SUCURSAL_IR", "NUMERO_IR",
+                                      "LETRA_IR", "cmdFiltrar", "cmdProponer", "CmbLista"}));
 }
 
 // Enter held down runs through the filter's fields and stops on "Cargar": on
