@@ -1136,6 +1136,37 @@ TEST(AsignarUbicacionForm, EnterHeldFromTheFilterStopsOnCargar)
     EXPECT_EQ(p.lineas().size(), 3);
 }
 
+// A clerk tabs from a line's transfer cell round the grid's bars and
+// "Proponer" back to the grid, and types by rote: the quantity goes into the
+// line he left. Every control of the round shows its focus mark.
+TEST(AsignarUbicacionForm, ATabRoundFromTheGridComesBackToTheLineItLeft)
+{
+    Pantalla p;
+    const int fila = 3;
+    p.muestraEnTransferir(fila);
+    ASSERT_EQ(p.linea(fila), "ART002|L2|3");
+    QStringList recorrido;
+    for (int i = 0; i < 30 && (i == 0 || QApplication::focusWidget() != p.grid().view()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* foco = QApplication::focusWidget();
+        recorrido << parada(p, foco);
+        if (foco != p.grid().view()) {
+            EXPECT_TRUE(foco && conMarcaVisible(foco)) << recorrido.last().toStdString() << " shows no focus mark";
+        }
+    }
+    const std::string ronda = recorrido.join(u' ').toStdString();
+    ASSERT_EQ(recorrido.value(recorrido.size() - 1), "grilla") << ronda;
+    EXPECT_EQ(recorrido.value(recorrido.size() - 2), "cmdProponer") << ronda;
+    EXPECT_EQ(recorrido.mid(0, 4), QStringList({"CboFiltroCampo", "txtBuscar", "BUSCAR", "CboRegistros"})) << ronda;
+    EXPECT_EQ(p.grid().Row(), fila) << ronda;
+    EXPECT_EQ(p.grid().Col(), 8) << ronda;
+
+    ScopedPrompts s;
+    s.onModal("frmPosicionEntradas", acepta());
+    p.teclea("1 Enter");
+    EXPECT_EQ(p.lineas(), QStringList({"ART001||14", "ART002|L1|5", "ART002|L2|2"}));
+}
+
 // An empty grid shows nothing of itself, and its page counter no page it
 // does not have: at start-up, after a new voucher and after a cancelled one.
 // The window is shown, and taken down while a field holds the focus.
