@@ -392,7 +392,16 @@ void VrDbGrid::SincronizaControles()
         CboRegistros_Click();
         m_comboGuard = false;
     } else {
-        m_cboRegistros->setEditText(QString::number(m_q.PageSize));
+        // The size shown is made the current entry too: Qt applies a list
+        // entry whose text differs from the current entry's when the box
+        // loses the focus, so a Tab through the box would reload the page
+        // and put the grid back on its first row.
+        const QString size = QString::number(m_q.PageSize);
+        const int entry = m_cboRegistros->findText(size);
+        if (entry >= 0)
+            m_cboRegistros->setCurrentIndex(entry);
+        else
+            m_cboRegistros->setEditText(size);
     }
     if (m_cboPagSelect->currentText().isEmpty() && m_cboPagSelect->count() > 0) {
         const int index = m_q.UltimaPagina < m_q.PaginaActual ? m_q.UltimaPagina - 1 : m_q.PaginaActual - 1;

@@ -42,13 +42,14 @@ constexpr int kFiltrosHeight = 400;
 constexpr int kComandosHeight = 480;
 constexpr int kPbarWidth = 1500;
 
+// Raised, not flat: Tab reaches them, and a flat push button draws no focus
+// mark.
 QPushButton* button(QWidget* parent, const QString& name, QStyle::StandardPixmap icon, const QString& tip)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
     b->setIcon(icons::standard(icon, b));
     b->setToolTip(tip);
-    b->setFlat(true);
     return b;
 }
 
@@ -152,6 +153,10 @@ void VrDbGrid::buildControls()
     orden->setMenu(m_ordenMenu);
     orden->setPopupMode(QToolButton::InstantPopup);
     m_toolbar2->addWidget(orden);
+    // A toolbar makes its buttons flat, and a flat button's focus mark lies
+    // under its icon, out of sight: the two that Tab reaches stand raised.
+    for (QToolButton* b : {buscar, orden})
+        b->setAutoRaise(false);
     for (QWidget* w : std::initializer_list<QWidget*>{m_cmdPrimero, m_cmdAnterior, lblPagSelect, m_cboPagSelect,
                                                       m_cmdSiguiente, m_cmdUltimo, m_lblPaginas})
         comandos->addWidget(w);

@@ -10,6 +10,7 @@
 #include "core/Objetos.h"
 #include "core/Sistema.h"
 #include "grid/VrDbGrid.h"
+#include "platform/Buttons.h"
 #include "platform/Colors.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlexGrid.h"
@@ -397,7 +398,8 @@ void frmDRAVELO_ASIGNAR_UBICACION::Inicializa()
             VrDbGrid1->MsFlexGrid->releaseDataSource();
         },
         [&] { cmdFiltrar->setEnabled(true); },
-        [&] { CmbLista->setFocus(); },
+        // With its focus mark: the operator starts there from the keyboard.
+        [&] { focusFromKeyboard(*CmbLista); },
     });
 }
 
@@ -488,7 +490,9 @@ bool frmDRAVELO_ASIGNAR_UBICACION::eventFilter(QObject* watched, QEvent* event)
                 if (code == 0)
                     return true;
             }
-            if (watched == CmbLista) {
+            // Tab leaves the voucher type as it leaves any control: the box's
+            // own keys are the others.
+            if (watched == CmbLista && code != keys::Tab) {
                 if (code != 0) {
                     CmbLista_KeyDown(code, shift);
                     if (code == 0)

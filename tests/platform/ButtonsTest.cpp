@@ -14,11 +14,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
 // A dialog with an entry line, two push buttons (the second the dialog's
-// default), a tool button and a check box, counting what each one did.
+// default), a tool button, a check box and a field that moves the focus on to
+// the first button with Enter, as a form's fields do; it counts what each
+// button did.
 struct Ventana : QObject {
     QDialog dialogo;
     QLineEdit* entrada = new QLineEdit(&dialogo);
@@ -26,6 +29,7 @@ struct Ventana : QObject {
     QPushButton* porDefecto = new QPushButton(QStringLiteral("Aceptar"), &dialogo);
     QToolButton* herramienta = new QToolButton(&dialogo);
     QCheckBox* casilla = new QCheckBox(QStringLiteral("Todos"), &dialogo);
+    QLineEdit* campo = new QLineEdit(&dialogo);
     int pulsados = 0;
     int pulsadosPorDefecto = 0;
     int herramientas = 0;
@@ -34,7 +38,7 @@ struct Ventana : QObject {
     Ventana()
     {
         auto* l = new QVBoxLayout(&dialogo);
-        for (QWidget* w : std::initializer_list<QWidget*>{entrada, boton, porDefecto, herramienta, casilla})
+        for (QWidget* w : std::initializer_list<QWidget*>{entrada, boton, porDefecto, herramienta, casilla, campo})
             l->addWidget(w);
         boton->setAutoDefault(false);
         porDefecto->setDefault(true);
@@ -43,44 +47,71 @@ struct Ventana : QObject {
         connect(porDefecto, &QPushButton::clicked, this, [this] { ++pulsadosPorDefecto; });
         connect(herramienta, &QToolButton::clicked, this, [this] { ++herramientas; });
         boton->installEventFilter(this);
+        campo->installEventFilter(this);
         dialogo.show();
         dialogo.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogo));
     }
 
-    // A window's own key handler that uses Enter on the button itself.
-    bool eventFilter(QObject*, QEvent* e) override
+    // The window's own key handlers: the field's, and the button's, which
+    // uses Enter when told to.
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        return comeEnter && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return;
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Return)
+            return false;
+        if (o == campo) {
+            focusFromKeyboard(*boton);
+            return true;
+        }
+        return comeEnter;
     }
 };
 
 }  // namespace
 
+// What the keys do, sent as the system sends them: to the control that has
+// the focus at that moment.
 TEST(ButtonsTest, EnterPressesTheFocusedButtonOfAnyWindowOnce)
 {
-    enum Foco { Boton, Herramienta, Casilla, Entrada };
+    enum Foco { Boton, Herramienta, Casilla, Entrada, Campo };
+    enum Paso {
+        Tecla,      // pressed and released
+        Baja,       // goes down
+        Repite,     // a repeat of the key held down, with the repeat flag
+        RepiteX11,  // the first repeat as X11 sends it: without the flag
+        Sube,       // comes up
+        AlBoton,    // the focus moves to the button, by code
+        Desactiva,  // the program loses the activation
+    };
+    struct Evento {
+        Paso paso;
+        Qt::Key tecla = Qt::Key_Return;
+        Qt::KeyboardModifiers modificadores = Qt::NoModifier;
+    };
     const struct Caso {
         const char* nombre;
         Foco foco;
-        Qt::Key tecla;
-        Qt::KeyboardModifiers modificadores;
-        bool sostenida;  // a repeat of a key held down
+        std::vector<Evento> eventos;
         bool comeEnter;
         int pulsados, pulsadosPorDefecto, herramientas;
     } casos[] = {
-        {"Return on a push button, not the dialog's default", Boton, Qt::Key_Return, Qt::NoModifier, false, false,
-         1, 0, 0},
-        {"the keypad's Enter", Boton, Qt::Key_Enter, Qt::KeypadModifier, false, false, 1, 0, 0},
-        {"the repeats of a key held down press nothing more", Boton, Qt::Key_Return, Qt::NoModifier, true, false, 0, 0,
-         0},
-        {"Ctrl+Return is not Enter", Boton, Qt::Key_Return, Qt::ControlModifier, false, false, 0, 0, 0},
-        {"the window's own handler used the key", Boton, Qt::Key_Return, Qt::NoModifier, false, true, 0, 0, 0},
-        {"a tool button", Herramienta, Qt::Key_Return, Qt::NoModifier, false, false, 0, 0, 1},
-        {"a check box is not ticked: the dialog's default takes Enter", Casilla, Qt::Key_Return, Qt::NoModifier,
-         false, false, 0, 1, 0},
-        {"an entry line: the dialog's default takes Enter", Entrada, Qt::Key_Return, Qt::NoModifier, false, false,
-         0, 1, 0},
+        {"Return on a push button, not the dialog's default", Boton, {{Tecla}}, false, 1, 0, 0},
+        {"the keypad's Enter", Boton, {{Tecla, Qt::Key_Enter, Qt::KeypadModifier}}, false, 1, 0, 0},
+        {"held down on the button: pressed once", Boton, {{Baja}, {RepiteX11}, {Repite}, {Repite}, {Sube}}, false, 1,
+         0, 0},
+        {"held down from a field that moves on to the button: nothing", Campo,
+         {{Baja}, {RepiteX11}, {Repite}, {Sube}}, false, 0, 0, 0},
+        {"held down from a field, then pressed again on the button", Campo,
+         {{Baja}, {RepiteX11}, {Sube}, {Tecla}}, false, 1, 0, 0},
+        {"down on the button and up after the focus left it: nothing", Herramienta,
+         {{Baja}, {AlBoton}, {Sube}}, false, 0, 0, 0},
+        {"held down as the program lost the activation: the next Enter presses", Campo,
+         {{Baja}, {Desactiva}, {Tecla}}, false, 1, 0, 0},
+        {"Ctrl+Return is not Enter", Boton, {{Tecla, Qt::Key_Return, Qt::ControlModifier}}, false, 0, 0, 0},
+        {"the window's own handler used the key", Boton, {{Tecla}}, true, 0, 0, 0},
+        {"a tool button", Herramienta, {{Tecla}}, false, 0, 0, 1},
+        {"a check box is not ticked: the dialog's default takes Enter", Casilla, {{Tecla}}, false, 0, 1, 0},
+        {"an entry line: the dialog's default takes Enter", Entrada, {{Tecla}}, false, 0, 1, 0},
     };
     for (const Caso& c : casos) {
         Ventana v;
@@ -88,14 +119,29 @@ TEST(ButtonsTest, EnterPressesTheFocusedButtonOfAnyWindowOnce)
         QWidget* foco = c.foco == Boton ? static_cast<QWidget*>(v.boton)
                       : c.foco == Herramienta ? static_cast<QWidget*>(v.herramienta)
                       : c.foco == Casilla ? static_cast<QWidget*>(v.casilla)
-                                          : static_cast<QWidget*>(v.entrada);
+                      : c.foco == Entrada ? static_cast<QWidget*>(v.entrada)
+                                          : static_cast<QWidget*>(v.campo);
         foco->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), foco) << c.nombre;
-        if (c.sostenida) {
-            QKeyEvent sostenida(QEvent::KeyPress, c.tecla, c.modificadores, QStringLiteral("\r"), true);
-            QApplication::sendEvent(foco, &sostenida);
-        } else {
-            QTest::keyClick(foco, c.tecla, c.modificadores);
+        for (const Evento& e : c.eventos) {
+            QWidget* donde = QApplication::focusWidget();
+            const auto envia = [&](QEvent::Type tipo, bool repetida) {
+                QKeyEvent tecla(tipo, e.tecla, e.modificadores, QStringLiteral("\r"), repetida);
+                QApplication::sendEvent(donde, &tecla);
+            };
+            switch (e.paso) {
+            case Tecla: QTest::keyClick(donde, e.tecla, e.modificadores); break;
+            case Baja: envia(QEvent::KeyPress, false); break;
+            case Repite: envia(QEvent::KeyPress, true); break;
+            case RepiteX11: envia(QEvent::KeyPress, false); break;
+            case Sube: envia(QEvent::KeyRelease, false); break;
+            case AlBoton: v.boton->setFocus(); break;
+            case Desactiva: {
+                QApplicationStateChangeEvent desactiva(Qt::ApplicationInactive);
+                QApplication::sendEvent(qApp, &desactiva);
+                break;
+            }
+            }
         }
         EXPECT_EQ(v.pulsados, c.pulsados) << c.nombre;
         EXPECT_EQ(v.pulsadosPorDefecto, c.pulsadosPorDefecto) << c.nombre;
@@ -124,4 +170,25 @@ TEST(ButtonsTest, AFocusGivenAsAKeyWouldShowsItsMark)
     tab.entrada->setFocus();
     QTest::keyClick(tab.entrada, Qt::Key_Tab);
     EXPECT_TRUE(marcada(tab.boton)) << "the mark Tab gives, for comparison";
+
+    // Given while the window is being prepared, before it is first shown
+    // (showing a window drops the mark): it shows once the window does,
+    // unless the focus went elsewhere by code in between.
+    for (const bool luegoPorCodigo : {false, true}) {
+        QWidget ventana;
+        auto* l = new QVBoxLayout(&ventana);
+        auto* primero = new QPushButton(QStringLiteral("Uno"), &ventana);
+        auto* segundo = new QPushButton(QStringLiteral("Dos"), &ventana);
+        l->addWidget(primero);
+        l->addWidget(segundo);
+        focusFromKeyboard(*segundo);
+        if (luegoPorCodigo)
+            primero->setFocus();
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        QWidget* foco = luegoPorCodigo ? primero : segundo;
+        EXPECT_EQ(QApplication::focusWidget(), foco);
+        EXPECT_EQ(marcada(foco), !luegoPorCodigo) << luegoPorCodigo;
+    }
 }

@@ -10,6 +10,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "positions/GrabacionTransferencia.h"
 #include "grid/VrDbGrid.h"
+#include "platform/Buttons.h"
 #include "platform/FlexGrid.h"
 #include "platform/Host.h"
 #include "platform/Prompts.h"
@@ -23,6 +24,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -934,6 +937,47 @@ QStringList enterHasta(QWidget* hasta, int veces = 12)
     return recorrido;
 }
 
+// Whether the control shows a mark of its focus all round it: what it paints
+// with the focus differs from what it paints without it along each of its
+// four edges, at least half of each. A mark the style draws under an icon,
+// or none at all, does not count. The control keeps the focus.
+bool conMarcaVisible(QWidget* w)
+{
+    const QImage con = w->grab().toImage();
+    w->clearFocus();
+    const QImage sin = w->grab().toImage();
+    focusFromKeyboard(*w);
+    const int ancho = con.width();
+    const int alto = con.height();
+    const auto borde = [&](bool vertical, bool lejano) {
+        constexpr int franja = 4;  // pixels in from the edge
+        const int largo = vertical ? alto : ancho;
+        int cambiados = 0;
+        for (int i = 0; i < largo; ++i) {
+            bool cambia = false;
+            for (int d = 0; d < franja && !cambia; ++d) {
+                const int x = vertical ? (lejano ? ancho - 1 - d : d) : i;
+                const int y = vertical ? i : (lejano ? alto - 1 - d : d);
+                cambia = con.pixel(x, y) != sin.pixel(x, y);
+            }
+            cambiados += cambia;
+        }
+        return 2 * cambiados >= largo;
+    };
+    return borde(true, false) && borde(false, false) && borde(true, true) && borde(false, true);
+}
+
+// A control's name as a stop of the focus: a field by its DataField.
+QString parada(const Pantalla& p, QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(nada)");
+    if (w == p.grid().view())
+        return QStringLiteral("grilla");
+    const auto* campo = qobject_cast<TextBox*>(w);
+    return campo && !campo->dataField().isEmpty() ? campo->dataField() : w->objectName();
+}
+
 void muestra(Pantalla& p)
 {
     p.f->show();
@@ -1039,6 +1083,88 @@ TEST(AsignarUbicacionForm, AfterASavedLineTheCurrentRowHoldsTheLineAfterIt)
         p.teclea("1 Enter");
         EXPECT_EQ(p.lineas(), c.despues) << c.nombre;
     }
+}
+
+// The window as the program starts it, loaded and then shown: the voucher
+// type has the focus and shows it, and Tab goes through the header and the
+// filter in their order, on to "Proponer" and round, each control showing
+// its focus mark.
+TEST(AsignarUbicacionForm, TabGoesRoundTheHeaderInItsOrderFromTheVoucherType)
+{
+    Pantalla p;
+    p.f->Form_Load();
+    p.f->show();
+    p.f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.f.get()));
+    ASSERT_EQ(QApplication::focusWidget(), p.f->CmbLista);
+    EXPECT_TRUE(conMarcaVisible(p.f->CmbLista)) << "at start-up";
+
+    QStringList recorrido;
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* foco = QApplication::focusWidget();
+        recorrido << parada(p, foco);
+        EXPECT_TRUE(foco && conMarcaVisible(foco)) << recorrido.last().toStdString() << " shows no focus mark";
+    }
+    EXPECT_EQ(recorrido, QStringList({"SUCURSAL", "NUMERO", "LETRA", "FECHA", "IdDeposito", "SUCURSAL_IR", "NUMERO_IR",
+                                      "LETRA_IR", "cmdFiltrar", "cmdProponer", "CmbLista"}));
+}
+
+// Enter held down runs through the filter's fields and stops on "Cargar": on
+// X11 the key's first repeat comes without its repeat flag, and it must not
+// load the lines. An Enter pressed on the button does.
+TEST(AsignarUbicacionForm, EnterHeldFromTheFilterStopsOnCargar)
+{
+    Pantalla p;
+    muestra(p);
+    focusFromKeyboard(p.campo("LETRA_IR"));
+    const auto envia = [](QEvent::Type tipo, bool repetida) {
+        QKeyEvent tecla(tipo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repetida);
+        QApplication::sendEvent(QApplication::focusWidget(), &tecla);
+    };
+    envia(QEvent::KeyPress, false);
+    ASSERT_EQ(QApplication::focusWidget(), p.f->cmdFiltrar);
+    envia(QEvent::KeyPress, false);
+    envia(QEvent::KeyPress, true);
+    envia(QEvent::KeyRelease, false);
+    EXPECT_FALSE(p.modoLineas());
+    EXPECT_TRUE(p.lineas().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), p.f->cmdFiltrar);
+
+    QTest::keyClick(p.f->cmdFiltrar, Qt::Key_Return);
+    EXPECT_TRUE(p.modoLineas());
+    EXPECT_EQ(p.lineas().size(), 3);
+}
+
+// A clerk tabs from a line's transfer cell round the grid's bars and
+// "Proponer" back to the grid, and types by rote: the quantity goes into the
+// line he left. Every control of the round shows its focus mark.
+TEST(AsignarUbicacionForm, ATabRoundFromTheGridComesBackToTheLineItLeft)
+{
+    Pantalla p;
+    const int fila = 3;
+    p.muestraEnTransferir(fila);
+    ASSERT_EQ(p.linea(fila), "ART002|L2|3");
+    QStringList recorrido;
+    for (int i = 0; i < 30 && (i == 0 || QApplication::focusWidget() != p.grid().view()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* foco = QApplication::focusWidget();
+        recorrido << parada(p, foco);
+        if (foco != p.grid().view()) {
+            EXPECT_TRUE(foco && conMarcaVisible(foco)) << recorrido.last().toStdString() << " shows no focus mark";
+        }
+    }
+    const std::string ronda = recorrido.join(u' ').toStdString();
+    ASSERT_EQ(recorrido.value(recorrido.size() - 1), "grilla") << ronda;
+    EXPECT_EQ(recorrido.value(recorrido.size() - 2), "cmdProponer") << ronda;
+    EXPECT_EQ(recorrido.mid(0, 4), QStringList({"CboFiltroCampo", "txtBuscar", "BUSCAR", "CboRegistros"})) << ronda;
+    EXPECT_EQ(p.grid().Row(), fila) << ronda;
+    EXPECT_EQ(p.grid().Col(), 8) << ronda;
+
+    ScopedPrompts s;
+    s.onModal("frmPosicionEntradas", acepta());
+    p.teclea("1 Enter");
+    EXPECT_EQ(p.lineas(), QStringList({"ART001||14", "ART002|L1|5", "ART002|L2|2"}));
 }
 
 // An empty grid shows nothing of itself, and its page counter no page it
