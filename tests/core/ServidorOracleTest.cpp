@@ -14,7 +14,8 @@ namespace {
 
 const char* const kFilas = R"(
 INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('a', '1'), ('b', '2');
-INSERT INTO CONTROL_ACCESO (ID, Usuario, INGRESO, EGRESO) VALUES (15, 'ana', '2024-12-10T08:00:00', '2024-12-10T14:05:00');
+INSERT INTO CONTROL_ACCESO (ID, Usuario, INGRESO, EGRESO)
+VALUES (15, 'ana', '2024-12-10T08:00:00', '2024-12-10T14:05:00');
 )";
 
 // The ORA number the statement is refused with, 0 when it runs.

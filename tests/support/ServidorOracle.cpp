@@ -107,9 +107,9 @@ void oracleToDate(sqlite3_context* c, int n, sqlite3_value** v)
         fecha = fechaDeSesion(texto);
     } else {
         QString formato = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v[1]))).toUpper();
-        formato.replace(QStringLiteral("HH24"), QStringLiteral("HH")).replace(QStringLiteral("MI"), QStringLiteral("mm"));
-        formato.replace(QStringLiteral("SS"), QStringLiteral("ss")).replace(QStringLiteral("DD"), QStringLiteral("dd"));
-        formato.replace(QStringLiteral("YYYY"), QStringLiteral("yyyy"));
+        formato.replace(QStringLiteral("HH24"), QStringLiteral("HH"));
+        formato.replace(QStringLiteral("MI"), QStringLiteral("mm")).replace(QStringLiteral("SS"), QStringLiteral("ss"));
+        formato.replace(QStringLiteral("DD"), QStringLiteral("dd")).replace(QStringLiteral("YYYY"), QStringLiteral("yyyy"));
         const QDateTime leida = QDateTime::fromString(texto, formato);
         if (leida.isValid())
             fecha = leida;
@@ -158,8 +158,9 @@ public:
         leeTablas();
     }
 
-    // The column each value bound in place of a ? goes to, "TABLE.COLUMN",
-    // in the order of the marks; empty where a mark is no column's value.
+    // The date column each value bound in place of a ? goes to,
+    // "TABLE.COLUMN", in the order of the marks; empty where a mark is no
+    // date column's value.
     QStringList columnasDeMarcas() const
     {
         QStringList out;
@@ -289,7 +290,8 @@ private:
                     ++elementos;
                     inicio = true;
                     continue;
-                } else if (inicio && esSigno(k, u"*") && (k + 1 >= n() || esSigno(k + 1, u",") || esPalabra(k + 1, u"FROM"))) {
+                } else if (inicio && esSigno(k, u"*")
+                           && (k + 1 >= n() || esSigno(k + 1, u",") || esPalabra(k + 1, u"FROM"))) {
                     if (asterisco < 0)
                         asterisco = elementos;
                 }
@@ -336,8 +338,8 @@ private:
                 if (!enFrom || !esSigno(k, u"(") || cierre(k) < 0 || !esPalabra(k + 1, u"SELECT"))
                     continue;
                 for (int j = k + 1; j < cierre(k); ++j)
-                    if (esPalabra(j, u"DISTINCT") || esPalabra(j, u"UNIQUE") || esPalabra(j, u"ROWNUM")
-                        || esAgregado(j) || ((esPalabra(j, u"GROUP") || esPalabra(j, u"ORDER")) && esPalabra(j + 1, u"BY")))
+                    if (esPalabra(j, u"DISTINCT") || esPalabra(j, u"UNIQUE") || esPalabra(j, u"ROWNUM") || esAgregado(j)
+                        || ((esPalabra(j, u"GROUP") || esPalabra(j, u"ORDER")) && esPalabra(j + 1, u"BY")))
                         return QStringLiteral("ORA-02014: cannot select FOR UPDATE from view with DISTINCT, GROUP BY, "
                                               "etc.");
             }
@@ -365,7 +367,8 @@ private:
             return esPalabra(apertura(k) - 1, u"TO_DATE");
         if (!esNombre(k) || esClave(k))
             return false;
-        const QString calificador = esSigno(k - 1, u".") && esNombre(k - 2) ? db::nameValue(at(k - 2)).toUpper() : QString();
+        const QString calificador =
+            esSigno(k - 1, u".") && esNombre(k - 2) ? db::nameValue(at(k - 2)).toUpper() : QString();
         return columnaFecha(calificador, db::nameValue(at(k)).toUpper());
     }
 
@@ -616,9 +619,11 @@ bool ServidorOracle::esColumnaFecha(const QString& tabla, const QString& columna
             const QByteArray nombre = tabla.toUtf8();
             sqlite3_bind_text(columnas, 1, nombre.constData(), static_cast<int>(nombre.size()), SQLITE_TRANSIENT);
             while (sqlite3_step(columnas) == SQLITE_ROW) {
-                const QString tipo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(columnas, 1)));
-                if (tipo.contains(u"DATE", Qt::CaseInsensitive) || tipo.contains(u"TIME", Qt::CaseInsensitive))
-                    fechas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(columnas, 0))).toUpper();
+                const auto texto = [&](int c) {
+                    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(columnas, c)));
+                };
+                if (texto(1).contains(u"DATE", Qt::CaseInsensitive) || texto(1).contains(u"TIME", Qt::CaseInsensitive))
+                    fechas << texto(0).toUpper();
             }
         }
         sqlite3_finalize(columnas);

@@ -32,8 +32,9 @@
 // with one of them, an ORDER BY or a ROWNUM (ORA-02014), and a text where a
 // DATE is expected that the default format DD-MON-RR does not read
 // (ORA-01861): compared with a date column of the statement's tables or with
-// a TO_DATE, or written into a date column by an INSERT's values or a SET.
-// Each refusal is noted in `rechazadas`.
+// a TO_DATE, written into a date column by an INSERT's values or a SET, or
+// bound for a date column as a text. Each refusal is noted in `rechazadas`,
+// a refusal of one of Oracle's functions (TO_DATE's ORA-01861) too.
 class ServidorOracle : public db::Connection {
 public:
     static const QString kCadena;  // the Oracle connection string it answers to
