@@ -5,6 +5,7 @@
 
 #include "core/DB_Dll.h"
 #include "tests/support/QtPrinting.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/support/ServidorOracle.h"
 #include "tests/support/TestDatabase.h"
 
@@ -146,4 +147,25 @@ TEST(GrabacionOracle, EveryStationLocksTheSameRowBeforeTheFirstNumberToo)
     db::Recordset filas;
     filas.Open(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = 'NumeracionTRP'"), *a.servidor);
     EXPECT_EQ(filas.RecordCount(), 1) << "one row, the same for every station";
+}
+
+// Where the numbering's row can neither be found nor added, no number is
+// taken unlocked: the line is not saved, and the operator is told why.
+TEST(GrabacionOracle, WithoutTheNumberingsRowNoLineIsSaved)
+{
+    TestDatabase t(QString::fromLatin1(kDatos));
+    ServidorOracle* servidor = ServidorOracle::instalaEnObjDB();
+    servidor->rechaza = QStringLiteral("INSERT INTO TA_CONFIGURACION");
+    ScopedPrompts prompts;
+    prompts.answerMessage(prompt::Ok, QStringLiteral("no se pudo reservar la numeracion de los comprobantes TRP"));
+    bool hayError = false;
+    const LineaTransferencia l{QStringLiteral("A1").rightJustified(25), QStringLiteral("ARTICULO"), QString(),
+                               QStringLiteral("UN"), QStringLiteral("1"), QStringLiteral("|1|"), QStringLiteral("|P1|"),
+                               QString()};
+    EXPECT_FALSE(GrabaLineaTransferencia(ObjDB(), {{}, QStringLiteral("1")}, NumeracionLinea::Nueva, l,
+                                         QStringLiteral("ana"), QDate(2024, 12, 10), hayError)
+                     .grabada);
+    EXPECT_TRUE(hayError);
+    EXPECT_EQ(lectura(servidor->todo, "TRUNC(TO_NUMBER(NUMERO))"), -1) << "no number read";
+    EXPECT_EQ(servidor->todo.last(), QStringLiteral("[RollbackTrans]"));
 }
