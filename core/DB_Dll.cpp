@@ -74,13 +74,14 @@ ErrorTrap avisoAlOperador()
     });
 }
 
-// A key of type 7 as a date literal every server reads the same way.
-QString dateKey(const QString& value)
+// A key of type 7 as a date literal the connection's server reads the same
+// way under any settings.
+QString dateKey(const QString& value, db::Dialect dialect)
 {
     const auto when = db::parseDateTime(value.trimmed());
     if (!when)
         throw RuntimeError::typeMismatch(QStringLiteral("\"%1\" no es una fecha válida").arg(value.trimmed()));
-    return db::dateTimeLiteral(*when);
+    return db::dateTimeLiteral(*when, dialect);
 }
 
 // "N": the numeric value of the key, as text.
@@ -400,8 +401,8 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
             if (TipoDato == 8)
                 return head + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" =") + db::quoteText(ValorBuscado);
             if (TipoDato == 7)
-                return head + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" = ") + dateKey(ValorBuscado) +
-                       QStringLiteral(" ");
+                return head + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" = ") +
+                       dateKey(ValorBuscado, gCnn().dialect()) + QStringLiteral(" ");
             if (TipoDato == 3 || TipoDato == 5 || TipoDato == 4)
                 return head + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" = ") + numberKey(ValorBuscado);
             return head + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" = ") + ValorBuscado;
@@ -422,8 +423,8 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
                 sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" WHERE LTRIM(RTRIM(") + Campo +
                       QStringLiteral(")) =") + db::quoteText(ValorBuscado.trimmed());
             else if (TipoDato == 7)
-                sql = head + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" = ") + dateKey(ValorBuscado) +
-                      QStringLiteral(" ");
+                sql = head + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" = ") +
+                      dateKey(ValorBuscado, gCnn().dialect()) + QStringLiteral(" ");
             else if (TipoDato == 3 || TipoDato == 4 || TipoDato == 5)
                 sql = head + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" = ") + numberKey(ValorBuscado);
             else
@@ -451,7 +452,8 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
                 sql = head + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") +
                       db::quoteText(ValorBuscado.trimmed()) + QStringLiteral(" ") + a;
             else if (TipoDato == 7)
-                sql = head + Campo + QStringLiteral(" = ") + dateKey(ValorBuscado) + QStringLiteral(" ") + a;
+                sql = head + Campo + QStringLiteral(" = ") + dateKey(ValorBuscado, gCnn().dialect()) +
+                      QStringLiteral(" ") + a;
             else if (TipoDato == 3 || TipoDato == 5 || TipoDato == 4)
                 sql = head + Campo + QStringLiteral(" = ") + numberKey(ValorBuscado) + a;
             else
@@ -586,12 +588,12 @@ QString DB_Dll::SQLValue(const QVariant& Valor, const QString& Tipo)
     if (lang::isNull(Valor))
         return QStringLiteral("NULL");
     if (Tipo == u"'") {
-        // Dates in the one form every server reads alike; texts with their
-        // apostrophes doubled.
+        // Dates in a form the connection's server reads alike under any
+        // settings; texts with their apostrophes doubled.
         if (Valor.typeId() == QMetaType::QDateTime)
-            return db::dateTimeLiteral(Valor.toDateTime());
+            return db::dateTimeLiteral(Valor.toDateTime(), gCnn().dialect());
         if (Valor.typeId() == QMetaType::QDate)
-            return db::dateTimeLiteral(QDateTime(Valor.toDate(), QTime(0, 0)));
+            return db::dateTimeLiteral(QDateTime(Valor.toDate(), QTime(0, 0)), gCnn().dialect());
         return db::quoteText(lang::text(Valor));
     }
     return lang::text(Valor);

@@ -64,6 +64,8 @@ bool followedBy(const std::vector<SqlText::Word>& words, std::size_t k, const ch
 //   CONVERT(VARCHAR, d, 103)     -> TO_CHAR(d, 'DD/MM/YYYY')  (the date styles below)
 //   FROM (SELECT ...) AS name    -> FROM (SELECT ...) name    (Oracle takes no AS
 //   FROM table AS name           -> FROM table name            before a table's name)
+//   SELECT *, x FROM t [AS] a    -> SELECT a.*, x FROM t a    (Oracle takes a bare *
+//                                   only as the whole list; a join names each table)
 // A CONVERT to another type, or with another style, is left as it came.
 class OracleFunctions {
 public:
@@ -81,6 +83,7 @@ public:
             }
         }
         markTableAliases();
+        qualifyBareStars();
     }
 
     QString render() { return range(0, static_cast<int>(m_tokens.size())); }
@@ -128,6 +131,120 @@ private:
         }
     }
 
+    static bool isKeyword(const db::SqlToken& k)
+    {
+        static const QSet<QString> words = {
+            "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "EXCEPT", "MINUS", "ON", "JOIN", "INNER",
+            "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "FOR", "AS", "SELECT", "FROM", "WITH",
+        };
+        return k.kind == db::SqlToken::Kind::Word && words.contains(k.text.toString().toUpper());
+    }
+
+    // The first significant token of a SELECT's list, after DISTINCT or ALL
+    // and a TOP n.
+    int selectListStart(int select) const
+    {
+        int k = nextSignificant(select + 1, size());
+        if (k < size() && (at(k).isWord(u"DISTINCT") || at(k).isWord(u"ALL")))
+            k = nextSignificant(k + 1, size());
+        if (k < size() && at(k).isWord(u"TOP")) {
+            k = nextSignificant(k + 1, size());
+            if (k < size() && at(k).isPunct(u"(") && match(k) >= 0)
+                k = match(k);
+            k = nextSignificant(k + 1, size());
+        }
+        return k;
+    }
+
+    // The names the tables of a FROM list at token `from` go by, in order:
+    // each one's alias, or its name; empty when one of them has neither (a
+    // SELECT in parentheses without a name).
+    QStringList fromNames(int from) const
+    {
+        QStringList names;
+        bool expectTable = true;
+        for (int k = nextSignificant(from + 1, size()); k < size(); k = nextSignificant(k + 1, size())) {
+            const db::SqlToken& t = at(k);
+            if (t.isPunct(u")") || t.isPunct(u";"))
+                break;
+            if (expectTable) {
+                expectTable = false;
+                QString name;
+                if (t.isPunct(u"(") && match(k) >= 0) {
+                    k = match(k);
+                } else if (isName(k)) {
+                    name = t.text.toString();
+                    while (k + 2 < size() && at(k + 1).isPunct(u".") && isName(k + 2)) {
+                        k += 2;
+                        name += u'.' + at(k).text.toString();
+                    }
+                } else {
+                    return {};
+                }
+                int alias = nextSignificant(k + 1, size());
+                if (alias < size() && at(alias).isWord(u"AS"))
+                    alias = nextSignificant(alias + 1, size());
+                if (isName(alias) && !isKeyword(at(alias))) {
+                    name = at(alias).text.toString();
+                    k = alias;
+                }
+                if (name.isEmpty())
+                    return {};
+                names << name;
+                continue;
+            }
+            if (t.isPunct(u",") || t.isWord(u"JOIN")) {
+                expectTable = true;
+            } else if (t.isPunct(u"(") && match(k) >= 0) {
+                k = match(k);
+            } else if (isKeyword(t) && !t.isWord(u"ON") && !t.isWord(u"INNER") && !t.isWord(u"LEFT")
+                       && !t.isWord(u"RIGHT") && !t.isWord(u"FULL") && !t.isWord(u"OUTER") && !t.isWord(u"CROSS")) {
+                break;
+            }
+        }
+        return names;
+    }
+
+    // A bare * beside other items of its SELECT's list, given each table of
+    // the FROM list by name: "T.*", or "A.*, B.*" for a join.
+    void qualifyBareStars()
+    {
+        m_replace.assign(m_tokens.size(), QString());
+        for (int s = 0; s < size(); ++s) {
+            if (!at(s).isWord(u"SELECT"))
+                continue;
+            std::vector<int> stars;
+            int items = 1;
+            int k = selectListStart(s);
+            bool itemStart = true;
+            for (; k < size(); k = nextSignificant(k + 1, size())) {
+                const db::SqlToken& t = at(k);
+                if (t.isWord(u"FROM") || t.isPunct(u")") || t.isPunct(u";") || t.isWord(u"WHERE") || t.isWord(u"UNION")
+                    || t.isWord(u"INTO"))
+                    break;
+                const int next = nextSignificant(k + 1, size());
+                if (t.isPunct(u"(") && match(k) >= 0) {
+                    k = match(k);
+                } else if (t.isPunct(u",")) {
+                    ++items;
+                    itemStart = true;
+                    continue;
+                } else if (itemStart && t.isPunct(u"*")
+                           && (next >= size() || at(next).isPunct(u",") || at(next).isWord(u"FROM"))) {
+                    stars.push_back(k);
+                }
+                itemStart = false;
+            }
+            if (stars.empty() || items < 2 || k >= size() || !at(k).isWord(u"FROM"))
+                continue;
+            const QStringList names = fromNames(k);
+            if (names.isEmpty())
+                continue;
+            for (int star : stars)
+                m_replace[static_cast<std::size_t>(star)] = names.join(QStringLiteral(".*, ")) + QStringLiteral(".*");
+        }
+    }
+
     QString range(int a, int b)
     {
         QString out;
@@ -135,6 +252,10 @@ private:
             const db::SqlToken& k = at(i);
             if (m_drop[static_cast<std::size_t>(i)])
                 continue;
+            if (!m_replace[static_cast<std::size_t>(i)].isEmpty()) {
+                out += m_replace[static_cast<std::size_t>(i)];
+                continue;
+            }
             if (k.isWord(u"SELECT")) {
                 if (const std::optional<Limited> limited = limitRows(i, b)) {
                     out += limited->text;
@@ -302,6 +423,7 @@ private:
     std::vector<db::SqlToken> m_tokens;
     std::vector<int> m_match;
     std::vector<bool> m_drop;
+    std::vector<QString> m_replace;  // what a token is rendered as, where it is not itself
 };
 
 // Oracle keeps no empty text: the literal '' is NULL there, and a

@@ -1,6 +1,8 @@
 #include "ComprobanteTransferencia.h"
 
 #include "core/DB_Dll.h"
+#include "platform/Prompts.h"
+#include "platform/RuntimeError.h"
 #include "platform/Value.h"
 
 ComprobanteTransferencia ProximoComprobanteTRP(std::int32_t ultimoNumero)
@@ -9,22 +11,56 @@ ComprobanteTransferencia ProximoComprobanteTRP(std::int32_t ultimoNumero)
             QStringLiteral("X")};
 }
 
+namespace {
+
+const QString kClaveNumeracionTRP = QStringLiteral("NumeracionTRP");
+
+// Oracle locks rows that exist, never the place where a row would go: the
+// rows of the highest number leave nothing to lock while there is no TRP
+// voucher, and two stations would both take the first number. Every station
+// locks one row of the configuration table (a table every database of the
+// system holds) instead, the same row whatever the numbering holds, so a
+// second station waits here until the first commits and then reads the
+// number that one took. The row is added where it is missing: a second
+// station's insert of it waits for the first station's save to end and
+// then fails as a duplicate, and that station locks the row made. False
+// when the row cannot be locked (the operator has been told).
+bool BloqueaNumeracionOracle(DB_Dll& db)
+{
+    QString motivo;
+    try {
+        db.EjecutaDirecto(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) SELECT '") + kClaveNumeracionTRP
+                          + QStringLiteral("', NULL FROM DUAL WHERE NOT EXISTS (SELECT CLAVE FROM TA_CONFIGURACION "
+                                           "WHERE CLAVE = '")
+                          + kClaveNumeracionTRP + QStringLiteral("')"));
+    } catch (const RuntimeError& e) {
+        motivo = e.description();
+        db.gCnn().errors().Clear();
+    }
+    db::Recordset bloqueo;
+    db.AbrirRecordset(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = '") + kClaveNumeracionTRP
+                          + QStringLiteral("' FOR UPDATE"),
+                      bloqueo);
+    if (bloqueo.State() == db::state::Closed)
+        return false;
+    const bool bloqueada = !bloqueo.Eof();
+    db.CierraRecordset(bloqueo);
+    if (!bloqueada)
+        prompts().messageBox(QStringLiteral("La linea no se grabo: no se pudo reservar la numeracion de los "
+                                            "comprobantes TRP. ")
+                                 + motivo,
+                             prompt::Critical | prompt::OkOnly, QStringLiteral("Aviso al operador..."));
+    return bloqueada;
+}
+
+}  // namespace
+
 bool UltimoNumeroTRP(DB_Dll& db, bool bloqueando, std::int32_t& ultimo)
 {
     const db::Dialect dialecto = db.gCnn().dialect();
     const bool sqlServer = dialecto == db::Dialect::SqlServer;
-    if (bloqueando && dialecto == db::Dialect::Oracle) {
-        // Oracle locks rows, not the range after them: the rows of the
-        // highest number are locked, so that a second station waits here
-        // until the first commits and then reads the number that one took.
-        db::Recordset bloqueo;
-        db.AbrirRecordset(QStringLiteral("SELECT ID FROM V_MV_STOCK_DRAVELO WHERE TC='TRP' AND NUMERO = (SELECT "
-                                         "MAX(NUMERO) FROM V_MV_STOCK_DRAVELO WHERE TC='TRP') FOR UPDATE"),
-                          bloqueo);
-        if (bloqueo.State() == db::state::Closed)
-            return false;
-        db.CierraRecordset(bloqueo);
-    }
+    if (bloqueando && dialecto == db::Dialect::Oracle && !BloqueaNumeracionOracle(db))
+        return false;
     const QString tabla = bloqueando && sqlServer ? QStringLiteral("V_MV_STOCK_DRAVELO WITH (UPDLOCK, HOLDLOCK)")
                                                   : QStringLiteral("V_MV_STOCK_DRAVELO");
     db::Recordset rs;

@@ -25,9 +25,9 @@ ComprobanteTransferencia ProximoComprobanteTRP(std::int32_t ultimoNumero);
 // `bloqueando`: the read is the first step of a save, inside its transaction,
 // and keeps other stations from numbering until that transaction ends (on
 // SQLite the transaction already holds the write lock; SQL Server is asked
-// for an update lock held to the end; on Oracle the rows of the highest
-// number are locked first, so a database with no TRP voucher yet has none
-// to lock).
+// for an update lock held to the end, which covers the empty range too; on
+// Oracle the row "NumeracionTRP" of TA_CONFIGURACION is locked first, made
+// by the save where it is missing).
 bool UltimoNumeroTRP(DB_Dll& db, bool bloqueando, std::int32_t& ultimo);
 
 // The rows of a stored TRP voucher, the test of whether a header names one.

@@ -111,13 +111,16 @@ protected:
     // For test doubles that stand in for Open.
     void setConnectionString(const QString& text);
 
-private:
     friend class Recordset;
-    // One statement of the server's own dialect with bound values.
-    long runBound(const QString& sql, const std::vector<QVariant>& values);
-    std::unique_ptr<RowSet> queryBound(const QString& sql, const std::vector<QVariant>& values);
-    QStringList primaryKeyOf(const QString& table);
-    QVariant lastInsertId();
+    // What an updatable recordset saves a row with: one statement of the
+    // server's own dialect with bound values, the table's key, the id the
+    // server gave the row added. Test doubles override them as openRows.
+    virtual long runBound(const QString& sql, const std::vector<QVariant>& values);
+    virtual std::unique_ptr<RowSet> queryBound(const QString& sql, const std::vector<QVariant>& values);
+    virtual QStringList primaryKeyOf(const QString& table);
+    virtual QVariant lastInsertId();
+
+private:
     // Runs a batch rewritten for SQLite: its transaction statements and
     // conditions here, every other statement through `runStatement`; the
     // first failure ends it.

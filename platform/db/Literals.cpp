@@ -35,8 +35,11 @@ QString dateTimeText(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
-QString dateTimeLiteral(const QDateTime& value)
+QString dateTimeLiteral(const QDateTime& value, Dialect dialect)
 {
+    if (dialect == Dialect::Oracle)
+        return QStringLiteral("TO_DATE('") + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+               + QStringLiteral("','YYYY-MM-DD HH24:MI:SS')");
     return u'\'' + dateTimeText(value) + u'\'';
 }
 

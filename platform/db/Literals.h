@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Types.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -20,8 +22,13 @@ QString unquoteText(QStringView quoted);
 // reads it the same under every language and date format; on SQLite it sorts
 // and compares in time order.
 QString dateTimeText(const QDateTime& value);
-// The same, quoted: '2024-12-10T14:05:00'.
-QString dateTimeLiteral(const QDateTime& value);
+// The literal of a date and time in a statement for `dialect`: the stored
+// form quoted ('2024-12-10T14:05:00') for SQL Server and SQLite. Oracle reads
+// a text where a DATE is expected through the session's date format, which
+// reads no such text by default, so there the text goes with its own mask:
+// TO_DATE('2024-12-10 14:05:00','YYYY-MM-DD HH24:MI:SS'), read alike under
+// any session's settings and a DATE, so a date column is compared as it is.
+QString dateTimeLiteral(const QDateTime& value, Dialect dialect);
 
 // Reads a date or date-time text: the stored forms ("2024-12-10T14:05:00",
 // "2024-12-10 14:05", "2024-12-10") and the station's day-first forms

@@ -99,6 +99,7 @@ struct Parameter {
     double real = 0;
     QString text;
     QByteArray bytes;
+    SQL_TIMESTAMP_STRUCT stamp{};
     SQLLEN indicator = 0;
 };
 
@@ -149,6 +150,17 @@ public:
             rc = SQLBindParameter(h, index, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
                                   static_cast<SQLULEN>(std::max<qsizetype>(1, p.bytes.size())), 0, p.bytes.data(),
                                   p.bytes.size(), &p.indicator);
+        } else if (m_owner.m_dialect == Dialect::Oracle
+                   && (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)) {
+            // Oracle reads a text bound for a DATE through the session's date
+            // format, which reads no text of ours by default: a date goes as a date.
+            const QDateTime when = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+            p.stamp = {static_cast<SQLSMALLINT>(when.date().year()), static_cast<SQLUSMALLINT>(when.date().month()),
+                       static_cast<SQLUSMALLINT>(when.date().day()),  static_cast<SQLUSMALLINT>(when.time().hour()),
+                       static_cast<SQLUSMALLINT>(when.time().minute()), static_cast<SQLUSMALLINT>(when.time().second()),
+                       0};
+            rc = SQLBindParameter(h, index, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &p.stamp,
+                                  sizeof p.stamp, nullptr);
         } else {
             if (v.typeId() == QMetaType::QDateTime)
                 p.text = dateTimeText(v.toDateTime());

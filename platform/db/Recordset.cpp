@@ -444,7 +444,7 @@ void Recordset::Private::insertRow(Connection& cn, const QString& quotedTable, c
         for (int c : set) {
             names << quoteName(cn.dialect(), fields[static_cast<std::size_t>(c)].m_name);
             marks << QStringLiteral("?");
-            values.push_back(rows->stored(row, c));
+            values.push_back(RowSet::boundForm(rows->stored(row, c), fields[static_cast<std::size_t>(c)].Type()));
         }
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable, names.join(u','), marks.join(u','));
     }
@@ -468,7 +468,7 @@ Recordset::Private::RowCondition Recordset::Private::rowCondition(Connection& cn
             where << name + QStringLiteral(" IS NULL");
         } else {
             where << name + QStringLiteral(" = ?");
-            out.values.push_back(before);
+            out.values.push_back(RowSet::boundForm(before, fields[static_cast<std::size_t>(c)].Type()));
         }
     };
     const QStringList key = cn.primaryKeyOf(table);
@@ -510,7 +510,7 @@ void Recordset::Private::updateRow(Connection& cn, const QString& table, const Q
     std::vector<QVariant> values;
     for (int c : set) {
         assignments << quoteName(cn.dialect(), fields[static_cast<std::size_t>(c)].m_name) + QStringLiteral(" = ?");
-        values.push_back(rows->stored(row, c));
+        values.push_back(RowSet::boundForm(rows->stored(row, c), fields[static_cast<std::size_t>(c)].Type()));
     }
     values.insert(values.end(), where.values.begin(), where.values.end());
     const long affected = cn.runBound(

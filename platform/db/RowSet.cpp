@@ -425,6 +425,15 @@ void RowSet::typeUndeclaredColumns(const std::vector<bool>& undeclared)
     }
 }
 
+QVariant RowSet::boundForm(const QVariant& stored, int t)
+{
+    if (!isDateType(t) || stored.typeId() != QMetaType::QString)
+        return stored;
+    if (const auto when = parseDateTime(stored.toString()))
+        return *when;
+    return stored;
+}
+
 QVariant RowSet::storedForm(const QVariant& value, int t)
 {
     if (!value.isValid() || lang::isNull(value))

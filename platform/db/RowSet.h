@@ -95,6 +95,10 @@ public:
     // database stores (dates as ISO text, Booleans as 0/1, numbers as numbers).
     // Fails with a type mismatch for a text that is no date or number.
     static QVariant storedForm(const QVariant& value, int fieldType);
+    // A stored value as a statement binds it: a date column's text as the
+    // date it is, which each route binds as its server reads a date (Oracle
+    // reads a text bound for a DATE through the session's date format).
+    static QVariant boundForm(const QVariant& stored, int fieldType);
 
 private:
     struct Cell {

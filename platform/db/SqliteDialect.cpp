@@ -348,7 +348,7 @@ private:
             return std::nullopt;
         const QStringView inner = k.text.mid(1, k.text.size() - 2);
         const auto when = parseDateTime(inner);
-        return Rewritten{when ? dateTimeLiteral(*when) : quoteText(inner.toString()), s.i};
+        return Rewritten{when ? dateTimeLiteral(*when, Dialect::Sqlite) : quoteText(inner.toString()), s.i};
     }
 
     // N'text' -> 'text'; a literal compared outside a SET list or DDL gets

@@ -2,6 +2,7 @@
 #include "core/DB_Dll.h"
 
 #include "../support/RecordingConnection.h"
+#include "../support/ServidorOracle.h"
 #include "../support/TestDatabase.h"
 
 #include "platform/Value.h"
@@ -41,21 +42,28 @@ TEST(ArticulosTest, FindsByCodeOrByAnyBarcode)
         {"ART002", true, true, "ART002", nullptr},
         {"NADA", true, false, "NADA", nullptr},
     };
-    TestDatabase base(kArticulos);
-    for (const Caso& c : casos) {
-        QString codigo = QString::fromLatin1(c.buscado);
-        db::Recordset rs;
-        EXPECT_EQ(BuscaArticulo(codigo, &rs, true, c.porCodigoBarra), c.encontrado) << c.buscado;
-        EXPECT_EQ(codigo, c.codigo) << c.buscado;
-        EXPECT_EQ(rs.Eof(), !c.encontrado) << c.buscado;
-        if (c.unidad) {
-            db::Field& ultimo = rs.field(rs.FieldCount() - 1);
-            EXPECT_EQ(ultimo.Name().toUpper(), "IDUNIDAD");
-            EXPECT_EQ(lang::text(ultimo.Value()).trimmed(), c.unidad) << c.buscado;
+    // On the embedded database, and on an Oracle server.
+    for (const bool oracle : {false, true}) {
+        TestDatabase base(kArticulos);
+        ServidorOracle* servidor = oracle ? ServidorOracle::instalaEnObjDB() : nullptr;
+        for (const Caso& c : casos) {
+            QString codigo = QString::fromLatin1(c.buscado);
+            db::Recordset rs;
+            EXPECT_EQ(BuscaArticulo(codigo, &rs, true, c.porCodigoBarra), c.encontrado) << c.buscado << oracle;
+            EXPECT_EQ(codigo, c.codigo) << c.buscado << oracle;
+            EXPECT_EQ(rs.Eof(), !c.encontrado) << c.buscado << oracle;
+            if (c.unidad) {
+                db::Field& ultimo = rs.field(rs.FieldCount() - 1);
+                EXPECT_EQ(ultimo.Name().toUpper(), "IDUNIDAD");
+                EXPECT_EQ(lang::text(ultimo.Value()).trimmed(), c.unidad) << c.buscado << oracle;
+            }
+        }
+        QString codigo = QStringLiteral("ART001");
+        EXPECT_TRUE(BuscaArticulo(codigo, nullptr, true, false));
+        if (servidor) {
+            EXPECT_EQ(servidor->rechazadas, QStringList());
         }
     }
-    QString codigo = QStringLiteral("ART001");
-    EXPECT_TRUE(BuscaArticulo(codigo, nullptr, true, false));
 }
 
 TEST(ArticulosTest, TriesTheBarcodeColumnsInOrder)

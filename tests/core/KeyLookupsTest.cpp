@@ -4,6 +4,7 @@
 #include "tests/support/QtPrinting.h"
 #include "tests/support/RecordingConnection.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/ServidorOracle.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,27 @@ TEST(KeyLookups, OnOracleTheLookupTakesTheDialectRewrite)
     ASSERT_EQ(r.cn->read.size(), 1);
     EXPECT_FALSE(r.cn->read[0].contains(QStringLiteral("TOP"), Qt::CaseInsensitive)) << r.cn->read[0].toStdString();
     EXPECT_TRUE(r.cn->read[0].contains(QStringLiteral("ROWNUM <= 1"))) << r.cn->read[0].toStdString();
+}
+
+// On Oracle a date key reaches the server in a form it reads whatever the
+// session's settings, and the date column, compared by the day there, finds
+// the rows of that day.
+TEST(KeyLookups, OnOracleADateKeyFindsTheRowsOfItsDay)
+{
+    TestDatabase t(QString::fromUtf8(kRows));
+    ServidorOracle* servidor = ServidorOracle::instalaEnObjDB();
+    DB_Dll& db = ObjDB();
+    EXPECT_TRUE(db.ExisteEnTabla(QStringLiteral("CONTROL_ACCESO"), QStringLiteral("10/12/2024"), QStringLiteral("EGRESO"),
+                                 nullptr, 7));
+    EXPECT_FALSE(db.ExisteEnTabla(QStringLiteral("CONTROL_ACCESO"), QStringLiteral("11/12/2024"),
+                                  QStringLiteral("EGRESO"), nullptr, 7));
+    EXPECT_EQ(db.DatosTabla(QStringLiteral("CONTROL_ACCESO"), QStringLiteral("10/12/2024"), QStringLiteral("ID"),
+                            QStringLiteral("EGRESO"), 7),
+              QVariant(QStringLiteral("15")));
+    ASSERT_EQ(servidor->leido.size(), 3);
+    EXPECT_TRUE(servidor->leido[0].contains(QLatin1String("= TO_DATE( '2024-12-10 00:00:00' ,'YYYY-MM-DD HH24:MI:SS')")))
+        << servidor->leido[0].toStdString();
+    EXPECT_EQ(servidor->rechazadas, QStringList());
 }
 
 TEST(KeyLookups, FindRowsOfTheRealSchema)

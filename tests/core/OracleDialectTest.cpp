@@ -182,6 +182,28 @@ TEST(OracleRewrite, ATablesNameTakesNoAs)
     });
 }
 
+// Oracle takes a bare * only as the whole select list: beside other items it
+// names every table of the FROM list, by its alias where it has one.
+TEST(OracleRewrite, ABareStarBesideOtherItemsNamesItsTables)
+{
+    expectRewrites({
+        {"the article by a unit's bar code",
+         "SELECT *, UD_TTE AS IDUNIDAD FROM V_MA_ARTICULOS WHERE CODIGOBARRADUN = '            7790001234567'",
+         "SELECT V_MA_ARTICULOS.*, UD_TTE AS IDUNIDAD FROM V_MA_ARTICULOS WHERE CODIGOBARRADUN = "
+         "'            7790001234567'"},
+        {"after other items, the table by its alias", "SELECT 'L', * FROM STK_SERIES_Y_LOTES AS S",
+         "SELECT 'L', S.* FROM STK_SERIES_Y_LOTES S"},
+        {"a join names each table", "SELECT *, 1 FROM A INNER JOIN DBO.B ON A.X = B.X LEFT JOIN (SELECT X FROM C) D ON 1=1",
+         "SELECT A.*, DBO.B.*, D.*, 1 FROM A INNER JOIN DBO.B ON A.X = B.X LEFT JOIN (SELECT X FROM C) D ON 1=1"},
+        {"a row limit, and a subquery's list", "SELECT TOP 1 *, (SELECT *, 2 FROM U) FROM T",
+         "SELECT  T.*, (SELECT U.*, 2 FROM U) FROM T WHERE ROWNUM <= 1"},
+        {"the whole list, a count and a product are left",
+         "SELECT COUNT(*), A * 2, (SELECT * FROM U) FROM T", "SELECT COUNT(*), A * 2, (SELECT * FROM U) FROM T"},
+        {"a SELECT in parentheses without a name is left", "SELECT *, 1 FROM (SELECT A FROM T)",
+         "SELECT *, 1 FROM (SELECT A FROM T)"},
+    });
+}
+
 // Oracle holds no empty text ('' is NULL there): a condition comparing with
 // it tests that the text has no length, NULL or blank, as SQL Server's
 // comparison holds for a blank text. (The WHERE part comes out re-spaced by
@@ -215,6 +237,9 @@ TEST(OracleRewrite, DateColumnsInTheWherePartAreComparedByDay)
         {"column at the end", "SELECT * FROM CONTROL_ACCESO WHERE ID = 1 ORDER BY egreso",
          "SELECT * FROM CONTROL_ACCESO WHERE ID = 1 ORDER BY " + kWrapped.arg("EGRESO")},
         {"before the WHERE nothing is converted", "SELECT FECHA FROM MV", "SELECT FECHA FROM MV"},
+        {"a date written with its mask stays whole",
+         "SELECT * FROM MV WHERE FECHA = TO_DATE('2024-12-10 00:00:00','YYYY-MM-DD HH24:MI:SS')",
+         "SELECT * FROM MV WHERE " + kWrapped.arg("FECHA") + " = TO_DATE( '2024-12-10 00:00:00' ,'YYYY-MM-DD HH24:MI:SS')"},
         {"a date column name inside a literal is data", "SELECT * FROM T WHERE X = 'fecha '",
          "SELECT * FROM T WHERE X = 'fecha '"},
     });

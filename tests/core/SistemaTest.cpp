@@ -10,6 +10,7 @@
 #include "../support/RecordingConnection.h"
 #include "../support/QtPrinting.h"
 #include "../support/ScriptedPrompts.h"
+#include "../support/ServidorOracle.h"
 #include "../support/TestDatabase.h"
 
 #include "db/EmbeddedDatabase.h"
@@ -481,6 +482,16 @@ TEST(SistemaTest, TheExitIsRecordedOnlyInThisRunsRow)
     EXPECT_EQ(cn->executed, QStringList("UPDATE CONTROL_ACCESO  SET EGRESO = " + ObjDB().SQLValue(h.clock)
                                         + " WHERE EGRESO IS NULL AND  ID = 12"));
     EXPECT_FALSE(cn->executed[0].contains("10/12/24"));
-    IdControlAcceso = 0;
     releaseObjDB();
+
+    // On an Oracle server, whose default session reads no date text of ours.
+    TestDatabase base(QStringLiteral("INSERT INTO CONTROL_ACCESO (ID, Usuario, INGRESO) VALUES (12, 'ana', "
+                                     "'2024-12-10T08:00:00');"));
+    ServidorOracle* servidor = ServidorOracle::instalaEnObjDB();
+    RegistraEgreso();
+    EXPECT_EQ(servidor->rechazadas, QStringList());
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = 12"), *servidor);
+    EXPECT_EQ(rs.value(QStringLiteral("EGRESO")).toDateTime(), h.clock);
+    IdControlAcceso = 0;
 }

@@ -52,6 +52,22 @@ TEST(SQLValue, WritesEachKindOfLiteral)
     EXPECT_EQ(db.SQLValue(QStringLiteral("x")), QStringLiteral("'x'")) << "quoted text by default";
 }
 
+// Oracle reads a text where a DATE is expected through the session's date
+// format, which reads none of these by default: there a date goes with its
+// own mask. Only a date value: a text that merely looks like one stays a text.
+TEST(SQLValue, OnOracleADateCarriesItsMask)
+{
+    RecordingConnection* cn = RecordingConnection::installInObjDB();
+    cn->Open(QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;"));
+    DB_Dll& db = ObjDB();
+    EXPECT_EQ(db.SQLValue(QDate(2024, 12, 10)), "TO_DATE('2024-12-10 00:00:00','YYYY-MM-DD HH24:MI:SS')");
+    EXPECT_EQ(db.SQLValue(QDateTime(QDate(2024, 12, 10), QTime(14, 5, 9))),
+              "TO_DATE('2024-12-10 14:05:09','YYYY-MM-DD HH24:MI:SS')");
+    EXPECT_EQ(db.SQLValue(QStringLiteral("2024-12-10T00:00:00")), "'2024-12-10T00:00:00'");
+    EXPECT_EQ(db.SQLValue(lang::null()), "NULL");
+    releaseObjDB();
+}
+
 TEST(SS_TSinonimos, ReplacesTheSharedTablesOnlyInTheirContexts)
 {
     DB_Dll db;

@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "platform/RuntimeError.h"
 #include "platform/Value.h"
+#include "platform/db/ConnectionBackend.h"
 #include "platform/db/NativeErrors.h"
 #include "tests/support/EstacionesALaVez.h"
 #include "tests/support/QtPrinting.h"
@@ -266,6 +267,38 @@ TEST(OdbcRoute, AnOracleDatabaseWithoutTheTablesIsRefusedInTheOperatorsWords)
         EXPECT_EQ(db.gCnn().dialect(), db::Dialect::Oracle);
     }
     releaseObjDB();
+}
+
+// Oracle reads a text bound for a DATE through the session's date format,
+// which reads none of the program's texts by default (ORA-01861): a date
+// value reaches it bound as a date, whatever the session's settings.
+TEST(OdbcRoute, OnOracleADateValueIsBoundAsADate)
+{
+    ScopedEnv driver("APP_ORACLE_ODBC_DRIVER", QByteArray(CONTROLADOR_ORACLE_PRUEBA));
+    ScopedEnv fechas("ORACLE_DE_PRUEBA_FECHAS", "FECHA");
+    db::Connection cn;
+    cn.Open(QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;"));
+    ASSERT_EQ(cn.dialect(), db::Dialect::Oracle);
+    const QString insert = QStringLiteral("INSERT INTO \"AUX_ERR\" (\"Proceso\",\"Fecha\") VALUES (?,?)");
+    const struct {
+        const char* caso;
+        QVariant fecha;
+        bool aceptado;
+    } casos[] = {
+        {"a date and time", QDateTime(QDate(2024, 12, 10), QTime(14, 5)), true},
+        {"a date", QDate(2024, 12, 10), true},
+        {"the text of a date, as Oracle reads it", QStringLiteral("2024-12-10T14:05:00"), false},
+    };
+    for (const auto& c : casos) {
+        bool aceptado = true;
+        try {
+            cn.backend()->execute(insert, {QStringLiteral("p"), c.fecha});
+        } catch (const db::BackendFailure& f) {
+            aceptado = false;
+            EXPECT_TRUE(f.errors.at(0).Description.contains(QLatin1String("ORA-01861"))) << c.caso;
+        }
+        EXPECT_EQ(aceptado, c.aceptado) << c.caso;
+    }
 }
 
 TEST(OdbcRoute, OracleWithoutADriverFailsWithAClearMessage)

@@ -732,6 +732,7 @@ TEST(VrDbGridTest, OnOracleEveryPageHoldsWhatItHoldsOnTheEmbeddedDatabase)
 
         if (servidor) {
             EXPECT_TRUE(servidor->malLimitadas.isEmpty()) << servidor->malLimitadas.join(u'\n').toStdString();
+            EXPECT_EQ(servidor->rechazadas.join(u'\n').toStdString(), "");
             for (const QString& s : servidor->recibido + servidor->leido)
                 EXPECT_EQ(RestosDeSqlServer(s).join(QStringLiteral(", ")).toStdString(), "") << s.toStdString();
             EXPECT_GE(servidor->leido.size(), 12);

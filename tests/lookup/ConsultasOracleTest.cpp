@@ -98,6 +98,7 @@ QStringList consultas(bool oracle)
 
     if (servidor) {
         EXPECT_TRUE(servidor->malLimitadas.isEmpty()) << servidor->malLimitadas.join(u'\n').toStdString();
+        EXPECT_EQ(servidor->rechazadas.join(u'\n').toStdString(), "");
         EXPECT_GE(servidor->leido.size(), 6);
         for (const QString& s : servidor->recibido + servidor->leido)
             EXPECT_EQ(RestosDeSqlServer(s).join(QStringLiteral(", ")).toStdString(), "") << s.toStdString();

@@ -113,6 +113,7 @@ QStringList camino(bool oracle)
 
     if (servidor) {
         EXPECT_TRUE(servidor->malLimitadas.isEmpty()) << servidor->malLimitadas.join(u'\n').toStdString();
+        EXPECT_EQ(servidor->rechazadas.join(u'\n').toStdString(), "");
         for (const QString& s : servidor->recibido + servidor->leido) {
             if (s.startsWith(u'['))
                 continue;

@@ -6,6 +6,7 @@
 #include "platform/RuntimeError.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/ServidorOracle.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/voucher_dialogs/DialogosRegistrados.h"
 #include "voucher_dialogs/ConsultaComprobantes.h"
@@ -192,12 +193,22 @@ TEST(FrmConsComprobantes, EachKindReadsItsSourceWithItsOwnRowLayout)
         {"CB", "", lista({"09/12/2024"}), lista({"000100000001X"}), lista({"Generico"})},
         {" OT", "", lista({"06/12/2024"}), lista({"000100000003X"}), lista({"OT"})},
     };
-    for (const auto& c : casos) {
-        Picker p;
-        p.carga(QString::fromLatin1(c.tc), QString::fromLatin1(c.filtro));
-        EXPECT_EQ(p.columna(1), c.columna1) << c.tc;
-        EXPECT_EQ(p.columna(2), c.columna2) << c.tc;
-        EXPECT_EQ(p.imagenes(), c.imagenes) << c.tc;
+    // On the embedded database, and on an Oracle server.
+    for (const bool oracle : {false, true}) {
+        for (const auto& c : casos) {
+            Picker p;
+            ServidorOracle* servidor = oracle ? ServidorOracle::instalaEnObjDB() : nullptr;
+            p.carga(QString::fromLatin1(c.tc), QString::fromLatin1(c.filtro));
+            EXPECT_EQ(p.columna(1), c.columna1) << c.tc << oracle;
+            EXPECT_EQ(p.columna(2), c.columna2) << c.tc << oracle;
+            EXPECT_EQ(p.imagenes(), c.imagenes) << c.tc << oracle;
+            if (servidor) {
+                EXPECT_FALSE(servidor->leido.isEmpty()) << c.tc;
+                EXPECT_EQ(servidor->rechazadas.join(u'\n').toStdString(), "") << c.tc;
+                for (const QString& s : servidor->leido)
+                    EXPECT_EQ(RestosDeSqlServer(s).join(QStringLiteral(", ")).toStdString(), "") << s.toStdString();
+            }
+        }
     }
 }
 

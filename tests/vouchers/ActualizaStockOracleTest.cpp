@@ -59,6 +59,7 @@ INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('  OC', '000100000003X');
 // Oracle rewrite of itself, every read too.
 void EnFormaOracle(const ServidorOracle& s)
 {
+    EXPECT_EQ(s.rechazadas.join(u'\n').toStdString(), "");
     for (const QString& sql : s.recibido) {
         if (sql.startsWith(u'['))
             continue;

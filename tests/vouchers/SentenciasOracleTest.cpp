@@ -1,6 +1,6 @@
 // Every road of the voucher toolkit and of the put-away save, on an Oracle
 // connection: nothing of SQL Server's dialect reaches the server, in what it
-// runs or in what it reads.
+// runs or in what it reads, and nothing Oracle would refuse.
 #include "vouchers/ClsCmnCptes.h"
 
 #include "ComprobanteStock.h"
@@ -211,6 +211,30 @@ TEST(SentenciasOracle, NoRoadSendsSqlServersDialect)
              EXPECT_EQ(o.numeroDe("PE"), "000100000001X");
              EXPECT_TRUE(o.leyo("V_MV_STOCK WHERE TC = '  PE' AND SUBSTR("));
          }},
+        {"a stored voucher loaded, its articles read from the master",
+         "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento, IdReparto, CondicionIVA, ANULADA) VALUES "
+         "('  FC', '000100000015A', 0, 0, '1', 0);"
+         "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IdComplemento, IdArticulo, Descripcion, IdUnidad, Cantidad, "
+         "Importe, Exento, Total, AlicIVA) VALUES ('  FC', '000100000015A', 0, '                   ART001', 'Yerba', "
+         "'  UN', 5, 3, 0, 15, 21);",
+         [](EnOracle& o) {
+             o.cls.AsignarDatosComprobante(QStringLiteral("FC"), QStringLiteral("000100000015A"), QString(),
+                                           o.f.tareas, o.f.articulos, o.f.otros);
+             EXPECT_EQ(o.f.articulos.TextMatrix(1, Codigo), QStringLiteral("ART001"));
+             EXPECT_EQ(o.f.articulos.TextMatrix(1, Cant), QStringLiteral("5"));
+             EXPECT_TRUE(o.leyo("FROM V_MA_ARTICULOS WHERE IDARTICULO = "));
+         }},
+        {"a refused batch logged with its date", "",
+         [](EnOracle& o) {
+             ScopedPrompts prompts;
+             prompts.answerMessage(prompt::Ok, QStringLiteral("fila rechazada"));
+             o.servidor->rechaza = QStringLiteral("V_MV_CTROL_CPTE");
+             bool fallo = false;
+             std::int32_t nro = 0;
+             EjecutaTransaccion({QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC) VALUES ('  PE')")}, fallo, nro, false);
+             EXPECT_TRUE(fallo);
+             EXPECT_EQ(ValorDe("SELECT COUNT(FECHA) FROM AUX_ERR"), "1");
+         }},
         {"the put-away save: a new line, a later one with lot, the first reopened", "",
          [](EnOracle& o) {
              DB_Dll& db = ObjDB();
@@ -247,5 +271,6 @@ TEST(SentenciasOracle, NoRoadSendsSqlServersDialect)
             }
         }
         EXPECT_EQ(ObjDB().gCnn().errors().Count(), 0) << c.nombre;
+        EXPECT_EQ(o.servidor->rechazadas.join(u'\n').toStdString(), "") << c.nombre;
     }
 }

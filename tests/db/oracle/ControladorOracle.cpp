@@ -3,8 +3,11 @@
 // names its server "Oracle" and knows the tables listed, comma-separated, in
 // the environment variable ORACLE_DE_PRUEBA_TABLAS: a query of one of them has
 // one column and no row; a query of any other fails as Oracle fails it
-// (ORA-00942, SQLSTATE 42S02). Any other statement runs and changes nothing.
-// The driver manager loads it by its path in the connection string's Driver.
+// (ORA-00942, SQLSTATE 42S02). Any other statement runs and changes nothing,
+// but an INSERT that binds a value as text for one of the date columns listed
+// in ORACLE_DE_PRUEBA_FECHAS fails as Oracle's default session reads such a
+// text (ORA-01861). The driver manager loads it by its path in the
+// connection string's Driver.
 #include <sql.h>
 #include <sqlext.h>
 
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +27,7 @@ struct Handle {
     SQLINTEGER native = 0;
     std::string message;
     SQLSMALLINT columns = 0;
+    std::vector<SQLSMALLINT> boundTypes;  // the C type of each value bound, by parameter
 };
 
 Handle* handle(SQLHANDLE h)
@@ -36,14 +41,35 @@ std::string upper(std::string s)
     return s;
 }
 
-bool knownTable(const std::string& name)
+bool listed(const char* variable, const std::string& name)
 {
-    const char* list = std::getenv("ORACLE_DE_PRUEBA_TABLAS");
-    std::stringstream tables(list ? list : "");
-    for (std::string t; std::getline(tables, t, ',');)
+    const char* list = std::getenv(variable);
+    std::stringstream names(list ? list : "");
+    for (std::string t; std::getline(names, t, ',');)
         if (upper(t) == upper(name))
             return true;
     return false;
+}
+
+bool knownTable(const std::string& name)
+{
+    return listed("ORACLE_DE_PRUEBA_TABLAS", name);
+}
+
+// The columns of an INSERT's list, in order, without blanks or quotes.
+std::vector<std::string> insertedColumns(const std::string& sql)
+{
+    std::vector<std::string> columns;
+    const std::size_t open = sql.find('(');
+    const std::size_t close = sql.find(')', open);
+    if (sql.rfind("INSERT", 0) != 0 || open == std::string::npos || close == std::string::npos)
+        return columns;
+    std::stringstream list(sql.substr(open + 1, close - open - 1));
+    for (std::string c; std::getline(list, c, ',');) {
+        c.erase(std::remove_if(c.begin(), c.end(), [](char x) { return x == ' ' || x == '"'; }), c.end());
+        columns.push_back(c);
+    }
+    return columns;
 }
 
 std::string narrow(const SQLWCHAR* text, SQLINTEGER length)
@@ -72,6 +98,16 @@ SQLRETURN execute(Handle& s, const std::string& text)
     const std::string sql = upper(text);
     s.state.clear();
     s.columns = 0;
+    const std::vector<std::string> inserted = insertedColumns(sql);
+    for (std::size_t i = 0; i < inserted.size() && i < s.boundTypes.size(); ++i) {
+        if (listed("ORACLE_DE_PRUEBA_FECHAS", inserted[i])
+            && (s.boundTypes[i] == SQL_C_CHAR || s.boundTypes[i] == SQL_C_WCHAR)) {
+            s.state = "22008";
+            s.native = 1861;
+            s.message = "[Oracle][ODBC][Ora]ORA-01861: literal does not match format string\n";
+            return SQL_ERROR;
+        }
+    }
     const std::size_t from = sql.find(" FROM ");
     if (sql.rfind("SELECT", 0) != 0 || from == std::string::npos)
         return SQL_SUCCESS;
@@ -135,6 +171,16 @@ SQLRETURN SQL_API SQLGetInfoW(SQLHDBC, SQLUSMALLINT type, SQLPOINTER value, SQLS
     copyWide(text, static_cast<SQLWCHAR*>(value), static_cast<SQLSMALLINT>(room / 2), &chars);
     if (length)
         *length = static_cast<SQLSMALLINT>(chars * 2);
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLBindParameter(SQLHSTMT h, SQLUSMALLINT number, SQLSMALLINT, SQLSMALLINT valueType, SQLSMALLINT,
+                                   SQLULEN, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*)
+{
+    std::vector<SQLSMALLINT>& types = handle(h)->boundTypes;
+    if (types.size() < number)
+        types.resize(number);
+    types[number - 1U] = valueType;
     return SQL_SUCCESS;
 }
 
