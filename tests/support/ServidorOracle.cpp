@@ -123,7 +123,7 @@ void oracleToDate(sqlite3_context* c, int n, sqlite3_value** v)
 }
 
 // What Oracle refuses that the file would run, read from the statement's
-// tokens: a name over 30 characters (ORA-00972), a bare * beside other items
+// tokens: a name longer than the server takes (ORA-00972), a bare * beside other items
 // of a select list (ORA-00923, ORA-00936), a FOR UPDATE in a query with
 // DISTINCT, GROUP BY, an aggregate or a set operator (ORA-01786) or over a
 // SELECT in parentheses that holds one of them, an ORDER BY or a ROWNUM
@@ -135,7 +135,8 @@ public:
     // Whether `columna` of `tabla` (both in upper case) holds dates.
     using EsFecha = std::function<bool(const QString& tabla, const QString& columna)>;
 
-    ReglasOracle(const QString& sql, EsFecha esFecha) : m_tokens(db::tokenizeSql(sql)), m_esFecha(std::move(esFecha))
+    ReglasOracle(const QString& sql, EsFecha esFecha, int largoNombres)
+        : m_tokens(db::tokenizeSql(sql)), m_esFecha(std::move(esFecha)), m_largoNombres(largoNombres)
     {
         for (std::size_t i = 0; i < m_tokens.size(); ++i)
             if (m_tokens[i].significant())
@@ -265,7 +266,7 @@ private:
     QString nombreLargo() const
     {
         for (int k = 0; k < n(); ++k)
-            if (esNombre(k) && db::nameValue(at(k)).size() > 30)
+            if (esNombre(k) && db::nameValue(at(k)).size() > m_largoNombres)
                 return QStringLiteral("ORA-00972: identifier is too long: ") + db::nameValue(at(k));
         return {};
     }
@@ -487,6 +488,7 @@ private:
     std::vector<int> m_apertura;
     std::vector<int> m_nivel;
     EsFecha m_esFecha;
+    int m_largoNombres;
     QStringList m_tablas;
     QHash<QString, QString> m_alias;
 };
@@ -635,7 +637,7 @@ bool ServidorOracle::esColumnaFecha(const QString& tabla, const QString& columna
 void ServidorOracle::compruebaComoOracle(const QString& sql)
 {
     const QString motivo =
-        ReglasOracle(sql, [this](const QString& t, const QString& c) { return esColumnaFecha(t, c); }).rechazo();
+        ReglasOracle(sql, [this](const QString& t, const QString& c) { return esColumnaFecha(t, c); }, largoNombres).rechazo();
     if (motivo.isEmpty())
         return;
     rechazadas << motivo + QStringLiteral(" | ") + sql;
@@ -708,7 +710,7 @@ void ServidorOracle::compruebaEnlazadas(const QString& sql, const std::vector<QV
 {
     compruebaComoOracle(sql);
     const QStringList columnas =
-        ReglasOracle(sql, [this](const QString& t, const QString& c) { return esColumnaFecha(t, c); })
+        ReglasOracle(sql, [this](const QString& t, const QString& c) { return esColumnaFecha(t, c); }, largoNombres)
             .columnasDeMarcas();
     for (std::size_t i = 0; i < valores.size() && i < static_cast<std::size_t>(columnas.size()); ++i) {
         const QVariant& v = valores[i];

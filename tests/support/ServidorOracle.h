@@ -25,8 +25,8 @@
 // OR, or not at the end of its query) is no LIMIT: the statement is refused
 // and noted in `malLimitadas`.
 //
-// Like Oracle under a session's default settings, it refuses a name over 30
-// characters (ORA-00972), a bare * beside other items of a select list
+// Like Oracle under a session's default settings, it refuses a name longer
+// than `largoNombres` (ORA-00972), a bare * beside other items of a select list
 // (ORA-00923, ORA-00936), a FOR UPDATE in a query with DISTINCT, GROUP BY,
 // an aggregate or a set operator (ORA-01786) or over a SELECT in parentheses
 // with one of them, an ORDER BY or a ROWNUM (ORA-02014), and a text where a
@@ -55,6 +55,11 @@ public:
     QString rechaza;       // a statement holding it is refused
     QStringList malLimitadas;  // reads whose ROWNUM limit Oracle would not apply as meant
     QStringList rechazadas;    // "ORA-nnnnn: why | statement" for each statement refused as Oracle would
+    // The longest name the server takes: 30 characters before Oracle 12.2,
+    // 128 from it on. The program's own names fit in 30; the company's view
+    // of what a voucher sent over delivery runs has still to deliver does
+    // not (32), so the road that reads it needs the later servers.
+    int largoNombres = 30;
     // Each read with FOR UPDATE, and the rows it locks.
     struct Bloqueo {
         QString sentencia;

@@ -224,6 +224,22 @@ TEST(SentenciasOracle, NoRoadSendsSqlServersDialect)
              EXPECT_EQ(o.f.articulos.TextMatrix(1, Cant), QStringLiteral("5"));
              EXPECT_TRUE(o.leyo("FROM V_MA_ARTICULOS WHERE IDARTICULO = "));
          }},
+        {"a voucher sent over delivery runs, what is still to deliver read from the company's view",
+         "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento, IdReparto, CondicionIVA, ANULADA) VALUES "
+         "('  FC', '000100000016A', 0, -1, '1', 0);"
+         "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IdComplemento, IdArticulo, Descripcion, IdUnidad, Cantidad, "
+         "Importe, Exento, Total, AlicIVA) VALUES ('  FC', '000100000016A', 0, '                   ART001', 'Yerba', "
+         "'  UN', 5, 3, 0, 15, 21);",
+         [](EnOracle& o) {
+             // The view's name has 32 characters: the road needs a server
+             // that takes them (Oracle 12.2 on), as the README says.
+             o.servidor->largoNombres = 128;
+             o.cls.AsignarDatosComprobante(QStringLiteral("FC"), QStringLiteral("000100000016A"), QString(),
+                                           o.f.tareas, o.f.articulos, o.f.otros);
+             EXPECT_EQ(o.f.articulos.TextMatrix(1, Codigo), QStringLiteral("ART001"));
+             EXPECT_EQ(o.f.articulos.TextMatrix(1, Cant), QStringLiteral("5"));
+             EXPECT_TRUE(o.leyo("FROM VT_V_MV_INSUMOS_REPARTOPENDIENTE WHERE"));
+         }},
         {"a refused batch logged with its date", "",
          [](EnOracle& o) {
              ScopedPrompts prompts;
