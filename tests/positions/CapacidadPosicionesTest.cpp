@@ -28,8 +28,6 @@
 
 namespace {
 
-const QDate kHoy(2024, 12, 10);
-
 // A quantity of up to four decimals between 0 and `hasta`.
 QString cantidadAlAzar(std::mt19937& azar, int hasta)
 {
@@ -122,34 +120,6 @@ std::vector<LineaTransferencia> lineasSinPosicion(const QString& deposito)
                           lang::text(rs.value(3)), lang::text(rs.value(4)), {}, {}, {}});
     ObjDB().CierraRecordset(rs);
     return lineas;
-}
-
-// A line's road in the automatic proposal, as the start-up form runs it: the
-// position dialog's load and acceptance unseen, then the save of what it
-// placed, into `comprobante` (a new voucher until it is `numerado`). Nothing
-// when the dialog placed nothing.
-std::optional<LineaGrabada> proponeYGraba(const QString& deposito, LineaTransferencia linea,
-                                          const ComprobanteTransferencia& comprobante, bool numerado)
-{
-    DatosPosicionesSql lecturas;
-    GrillaMemoria celdas;
-    PosicionEntradas dialogo(lecturas, celdas);
-    dialogo.eIdDeposito = deposito;
-    dialogo.eIdArticulo = linea.IdArticulo;
-    dialogo.eUnidadArticulo = linea.IdUnidad;
-    dialogo.eCantidadPedida = lang::leadingNumber(linea.Transferir);
-    dialogo.ePermiteModificarCantidadesParaAbajo = true;
-    dialogo.eProposicionAutomatica = true;
-    dialogo.CargaYAcepta();
-    if (dialogo.eCantidadPedida <= 0)
-        return std::nullopt;
-    linea.Transferir = lang::numberText(dialogo.eCantidadPedida);
-    linea.Posiciones = dialogo.Posiciones;
-    linea.Cantidades = dialogo.Cantidades;
-    bool hayError = false;
-    return GrabaLineaTransferencia(ObjDB(), {comprobante, deposito},
-                                   numerado ? NumeracionLinea::Fijada : NumeracionLinea::Nueva, linea,
-                                   QStringLiteral("ana"), kHoy, hayError, AvisoOtroPuesto::Calla);
 }
 
 }  // namespace
