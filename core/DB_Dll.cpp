@@ -420,8 +420,10 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
             if (!Condicion.isEmpty())
                 sql = head + whereBefore(Condicion) + Condicion;
             else if (TipoDato == 8)
+                // Blanks only, as LTRIM and RTRIM drop them from the stored
+                // code: a tab or a no-break space is part of either.
                 sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" WHERE LTRIM(RTRIM(") + Campo +
-                      QStringLiteral(")) =") + db::quoteText(ValorBuscado.trimmed());
+                      QStringLiteral(")) =") + db::quoteText(lang::trimBlanks(ValorBuscado).toString());
             else if (TipoDato == 7)
                 sql = head + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" = ") +
                       dateKey(ValorBuscado, gCnn().dialect()) + QStringLiteral(" ");

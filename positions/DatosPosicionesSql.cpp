@@ -9,7 +9,7 @@
 QString SentenciaPosiciones(const QString& idDeposito, const QStringList& propuestas)
 {
     DB_Dll& db = ObjDB();
-    const QString deposito = db.SQLValue(idDeposito.trimmed(), QStringLiteral("'"));
+    const QString deposito = db.SQLValue(lang::trimBlanks(idDeposito).toString(), QStringLiteral("'"));
     // One IN list rather than a chain of ORs: the same rows, and a depot of
     // thousands of unreserved positions stays within what a server parses.
     // Each code is quoted straight into the list, its apostrophes doubled.

@@ -9,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "platform/RuntimeError.h"
 #include "platform/Value.h"
+#include "rules/Codigos.h"
 
 #include <QHash>
 #include <optional>
@@ -157,13 +158,13 @@ std::optional<Ocupaciones> leeOcupacion(DB_Dll& db, const CabeceraTransferencia&
 {
     QStringList posiciones;
     for (const QString& p : RepartoDeLinea(l).Posiciones)
-        posiciones << p.trimmed();
+        posiciones << Codigo(p);
     posiciones << QString();
     Ocupaciones o;
     if (!lee(db, SentenciaPosiciones(c.IdDeposito, posiciones), [&](db::Recordset& rs) {
-            const QString posicion = lang::text(rs.value(QStringLiteral("idposicion"))).trimmed();
+            const QString posicion = Codigo(lang::text(rs.value(QStringLiteral("idposicion"))));
             o.insert(ClaveSinCaso{posicion},
-                     {posicion, lang::text(rs.value(QStringLiteral("idunidad"))).trimmed(),
+                     {posicion, lang::trimBlanks(lang::text(rs.value(QStringLiteral("idunidad")))).toString(),
                       Currency::fromVariant(rs.value(QStringLiteral("capacidad"))),
                       Currency::fromVariant(rs.value(QStringLiteral("SaldoPosicion")))});
         }))

@@ -4,14 +4,11 @@
 #include "core/Listas.h"
 #include "platform/RuntimeError.h"
 #include "platform/Value.h"
-#include "platform/kumozen/KumozenUtilidades.h"
-#include "rules/LoteSerie.h"
+#include "rules/Codigos.h"
 
 #include <algorithm>
 
 namespace {
-
-const KumozenUtilidades kUtil;
 
 QString texto(DB_Dll& db, const QVariant& v)
 {
@@ -23,25 +20,30 @@ QString numero(DB_Dll& db, const QString& v)
     return db.SQLValue(v, QStringLiteral("@"));
 }
 
-QString articulo(const QString& celda)
+// The line's codes as its row stores them: a code read from a row is written
+// and compared as it stands, since padding it again or trimming its front
+// would name another line.
+QString articulo(const LineaTransferencia& l)
 {
-    return kUtil.AlineaDerecha(celda.trimmed(), 25);
+    return Codigo(l.IdArticulo);
 }
 
-QString unidad(const QString& celda)
+QString unidad(const LineaTransferencia& l)
 {
-    return kUtil.AlineaDerecha(celda.trimmed(), 4);
-}
-
-QString deposito(const CabeceraTransferencia& c)
-{
-    return kUtil.AlineaDerecha(c.IdDeposito.trimmed(), 4);
+    return Codigo(l.IdUnidad);
 }
 
 QVariant lote(const LineaTransferencia& l)
 {
-    const QString lote = LoteSerie(l.NroLote);
+    const QString lote = Codigo(l.NroLote);
     return lote.isEmpty() ? lang::null() : QVariant(lote);
+}
+
+// The header's depot, typed, as the rows store it; the lines were loaded by
+// the same code.
+QString deposito(const CabeceraTransferencia& c)
+{
+    return CodigoAlineado(c.IdDeposito, 4);
 }
 
 QString movimiento(DB_Dll& db, const CabeceraTransferencia& c, const LineaTransferencia& l, const QString& usuario,
@@ -53,8 +55,8 @@ QString movimiento(DB_Dll& db, const CabeceraTransferencia& c, const LineaTransf
                               texto(db, v.Sucursal),
                               texto(db, v.Numero),
                               texto(db, v.Letra),
-                              texto(db, articulo(l.IdArticulo)),
-                              texto(db, unidad(l.IdUnidad)),
+                              texto(db, articulo(l)),
+                              texto(db, unidad(l)),
                               numero(db, cantidad),
                               texto(db, lote(l)),
                               texto(db, deposito(c)),
@@ -71,7 +73,7 @@ void posicionados(DB_Dll& db, QStringList& sentencias, const CabeceraTransferenc
 {
     const Reparto r = RepartoDeLinea(l);
     for (std::size_t i = 0; i < r.Posiciones.size(); ++i)
-        sentencias << movimiento(db, c, l, usuario, fecha, r.Cantidades[i].toString(), r.Posiciones[i]);
+        sentencias << movimiento(db, c, l, usuario, fecha, r.Cantidades[i].toString(), Codigo(r.Posiciones[i]));
 }
 
 QString condicionComprobante(DB_Dll& db, const ComprobanteTransferencia& v)
@@ -91,30 +93,24 @@ QString condicionLote(DB_Dll& db, const LineaTransferencia& l)
 // reopening wrote it and with none once a save rewrote it.
 QString condicionLoteTrabajo(DB_Dll& db, const LineaTransferencia& l)
 {
-    return QStringLiteral(" ISNULL(NROLOTE,'')=") + texto(db, LoteSerie(l.NroLote));
+    return QStringLiteral(" ISNULL(NROLOTE,'')=") + texto(db, Codigo(l.NroLote));
 }
 
 // The positioned movements of a reopened line: its voucher's, with its
 // article, unit, lot and depot, whoever stored them and on whichever date.
 QString condicionPosicionados(DB_Dll& db, const CabeceraTransferencia& c, const LineaTransferencia& l)
 {
-    return condicionComprobante(db, c.Comprobante) + QStringLiteral(" AND IDARTICULO=") + texto(db, articulo(l.IdArticulo))
-           + QStringLiteral(" AND IDUNIDADBASE=") + texto(db, unidad(l.IdUnidad)) + QStringLiteral(" AND ")
+    return condicionComprobante(db, c.Comprobante) + QStringLiteral(" AND IDARTICULO=") + texto(db, articulo(l))
+           + QStringLiteral(" AND IDUNIDADBASE=") + texto(db, unidad(l)) + QStringLiteral(" AND ")
            + condicionLote(db, l) + QStringLiteral(" AND IDDEPOSITO=") + texto(db, deposito(c))
            + QStringLiteral(" AND NOT idposicion is NULL ");
-}
-
-// Positions compare as the company's server compares codes.
-QString clavePosicion(const QString& posicion)
-{
-    return posicion.trimmed().toUpper();
 }
 
 }  // namespace
 
 std::vector<QString> ItemsLista(const QString& lista)
 {
-    QString cuerpo = lista.trimmed();
+    QString cuerpo = lang::trimBlanks(lista).toString();
     if (cuerpo.startsWith(u'|'))
         cuerpo.remove(0, 1);
     if (cuerpo.isEmpty())
@@ -157,7 +153,7 @@ QString RechazoReparto(const LineaTransferencia& linea)
         return QStringLiteral("La linea no se grabo: cada posicion debe tener su cantidad.");
     std::int64_t total = 0;
     for (std::size_t i = 0; i < r.Posiciones.size(); ++i) {
-        if (r.Posiciones[i].trimmed().isEmpty() || r.Cantidades[i] <= Currency())
+        if (CodigoVacio(r.Posiciones[i]) || r.Cantidades[i] <= Currency())
             return QStringLiteral("La linea no se grabo: cada posicion debe recibir una cantidad mayor que 0.");
         if (__builtin_add_overflow(total, r.Cantidades[i].raw(), &total))
             return demasiado;
@@ -185,8 +181,8 @@ QString SentenciaBorraLineaTrabajo(DB_Dll& db, const ComprobanteTransferencia& c
     // By the line, not by id: another station that saved or reopened the
     // line since gave its row a new one.
     return QStringLiteral(" DELETE FROM aux_V_MV_STOCK_DRAVELO where ") + condicionComprobante(db, comprobante)
-           + QStringLiteral(" AND IDARTICULO=") + texto(db, articulo(linea.IdArticulo)) + QStringLiteral(" AND ")
-           + condicionLoteTrabajo(db, linea);
+           + QStringLiteral(" AND IDARTICULO=") + texto(db, articulo(linea)) + QStringLiteral(" AND IDUNIDADBASE=")
+           + texto(db, unidad(linea)) + QStringLiteral(" AND ") + condicionLoteTrabajo(db, linea);
 }
 
 QStringList SentenciasLineaReabierta(DB_Dll& db, const CabeceraTransferencia& cabecera,
@@ -199,10 +195,10 @@ QStringList SentenciasLineaReabierta(DB_Dll& db, const CabeceraTransferencia& ca
                               texto(db, v.Sucursal),
                               texto(db, v.Numero),
                               texto(db, v.Letra),
-                              texto(db, kUtil.AlineaDerecha(linea.IdArticulo, 25)),
+                              texto(db, articulo(linea)),
                               texto(db, lote(linea)),
                               texto(db, linea.Descripcion),
-                              texto(db, kUtil.AlineaDerecha(linea.IdUnidad, 4)),
+                              texto(db, unidad(linea)),
                               numero(db, linea.Transferir),
                               numero(db, linea.Transferir),
                               texto(db, linea.Cantidades),
@@ -223,7 +219,8 @@ QString SentenciaIdLinea(DB_Dll& db, const CabeceraTransferencia& cabecera, cons
     const QString tabla = reabierta ? QStringLiteral("Aux_V_MV_STOCK_DRAVELO") : QStringLiteral("V_MV_STOCK_DRAVELO");
     QString sql = QStringLiteral("SELECT MAX(ID) as id FROM ") + tabla + QStringLiteral(" WHERE ")
                   + condicionComprobante(db, cabecera.Comprobante) + QStringLiteral(" AND IDARTICULO=")
-                  + texto(db, articulo(linea.IdArticulo)) + QStringLiteral(" AND ") + condicionLote(db, linea);
+                  + texto(db, articulo(linea)) + QStringLiteral(" AND IDUNIDADBASE=") + texto(db, unidad(linea))
+                  + QStringLiteral(" AND ") + condicionLote(db, linea);
     if (!reabierta)
         sql += QStringLiteral(" AND IDDEPOSITO=") + texto(db, deposito(cabecera));
     return sql;
@@ -232,9 +229,9 @@ QString SentenciaIdLinea(DB_Dll& db, const CabeceraTransferencia& cabecera, cons
 QString SentenciaRestanteLinea(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea)
 {
     return QStringLiteral("SELECT SUM(Cantidad) AS Cantidad FROM Stk_Dravelo_Sin_Asignar WHERE iddeposito=")
-           + texto(db, deposito(cabecera)) + QStringLiteral(" AND IdArticulo=") + texto(db, articulo(linea.IdArticulo))
-           + QStringLiteral(" AND idUnidadARTICULO=") + texto(db, unidad(linea.IdUnidad))
-           + QStringLiteral(" AND ISNULL(NroLote,'')=") + texto(db, LoteSerie(linea.NroLote));
+           + texto(db, deposito(cabecera)) + QStringLiteral(" AND IdArticulo=") + texto(db, articulo(linea))
+           + QStringLiteral(" AND idUnidadARTICULO=") + texto(db, unidad(linea))
+           + QStringLiteral(" AND ISNULL(NroLote,'')=") + texto(db, Codigo(linea.NroLote));
 }
 
 QString SentenciaRepartoGuardado(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea)
@@ -270,14 +267,14 @@ QString SentenciaBloqueoLinea(DB_Dll& db, const CabeceraTransferencia& cabecera,
 {
     return LecturaBloqueante(db, QStringLiteral("V_MV_STOCK_DRAVELO"), QStringLiteral("ID"),
                              QStringLiteral("IDDEPOSITO=") + texto(db, deposito(cabecera))
-                                 + QStringLiteral(" AND IDARTICULO=") + texto(db, articulo(linea.IdArticulo)));
+                                 + QStringLiteral(" AND IDARTICULO=") + texto(db, articulo(linea)));
 }
 
 QString SentenciaBloqueoPosiciones(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea)
 {
     QStringList posiciones;
     for (const QString& p : RepartoDeLinea(linea).Posiciones)
-        posiciones << texto(db, p.trimmed());
+        posiciones << texto(db, Codigo(p));
     if (posiciones.isEmpty())
         return {};
     return LecturaBloqueante(db, QStringLiteral("MA_POSICIONES"), QStringLiteral("IDPOSICION"),
@@ -292,7 +289,7 @@ bool MismoReparto(const Reparto& a, const Reparto& b)
     const auto pares = [](const Reparto& r) {
         std::vector<std::pair<QString, std::int64_t>> p;
         for (std::size_t i = 0; i < r.Posiciones.size() && i < r.Cantidades.size(); ++i)
-            p.emplace_back(clavePosicion(r.Posiciones[i]), r.Cantidades[i].raw());
+            p.emplace_back(ClaveCodigo(r.Posiciones[i]), r.Cantidades[i].raw());
         std::sort(p.begin(), p.end());
         return p;
     };

@@ -62,15 +62,16 @@ QString RechazoReparto(const LineaTransferencia& linea);
 QStringList SentenciasLineaNueva(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea,
                                  const QString& usuario, const QDate& fecha);
 
-// The statement that takes a reopened line's row (its voucher's, article's
-// and lot's) out of the work table, whatever id this station holds for it.
+// The statement that takes a reopened line's row (its voucher's, article's,
+// unit's and lot's) out of the work table, whatever id this station holds for
+// it.
 QString SentenciaBorraLineaTrabajo(DB_Dll& db, const ComprobanteTransferencia& comprobante,
                                    const LineaTransferencia& linea);
 
 // The statements that save a line of a reopened voucher: its work-table row
-// (the voucher's, article's and lot's) replaced, its positioned movements
-// replaced by the new distribution. The movement out of "no position" stays
-// as it was stored: a reopened line keeps its quantity.
+// (the voucher's, article's, unit's and lot's) replaced, its positioned
+// movements replaced by the new distribution. The movement out of "no
+// position" stays as it was stored: a reopened line keeps its quantity.
 QStringList SentenciasLineaReabierta(DB_Dll& db, const CabeceraTransferencia& cabecera,
                                      const LineaTransferencia& linea, const QString& usuario, const QDate& fecha);
 
@@ -97,7 +98,8 @@ QString SentenciaBloqueoLinea(DB_Dll& db, const CabeceraTransferencia& cabecera,
 QString SentenciaBloqueoPosiciones(DB_Dll& db, const CabeceraTransferencia& cabecera, const LineaTransferencia& linea);
 
 // Whether two distributions place the same quantities in the same positions,
-// in whatever order (positions compared without regard to case or blanks).
+// in whatever order (positions compared as the server compares codes: case
+// and trailing blanks aside).
 bool MismoReparto(const Reparto& a, const Reparto& b);
 
 // The id the line takes once saved, read inside the saving transaction: the

@@ -1,7 +1,7 @@
 #include "LineasSinPosicion.h"
 
 #include "core/DB_Dll.h"
-#include "platform/kumozen/KumozenUtilidades.h"
+#include "rules/Codigos.h"
 
 QString SqlLineasSinPosicion(DB_Dll& db, const QString& deposito, const QString& sucursalIR,
                              const QString& numeroIR, const QString& letraIR)
@@ -10,7 +10,7 @@ QString SqlLineasSinPosicion(DB_Dll& db, const QString& deposito, const QString&
         "SELECT IdArticulo,Descripcion,NroLote,idDeposito,idPosicion,idUnidadARTICULO,Cantidad,CantidadATransferir "
         "as Transferir, Cantidades, Posiciones,id from ");
     const QString condicionDeposito =
-        QStringLiteral(" where iddeposito=") + db.SQLValue(KumozenUtilidades().AlineaDerecha(deposito.trimmed(), 4));
+        QStringLiteral(" where iddeposito=") + db.SQLValue(CodigoAlineado(deposito, 4));
     if (!sucursalIR.isEmpty() && !numeroIR.isEmpty() && !letraIR.isEmpty())
         return columnas + QStringLiteral("Stk_Dravelo_Sin_asignar_ir") + condicionDeposito
                + QStringLiteral(" and tc='IR' and idcomprobante=") + db.SQLValue(sucursalIR + numeroIR + letraIR);

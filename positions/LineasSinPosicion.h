@@ -22,7 +22,7 @@ constexpr int Id = 11;
 
 // The lines of a depot's stock without position, or, when the three parts of
 // a receiving voucher are all given, the lines of that voucher in the depot.
-// The depot is compared right-justified to 4, as it is stored; the voucher's
-// parts are taken as typed.
+// The depot is compared right-justified to 4, as it is stored
+// (CodigoAlineado); the voucher's parts are taken as typed.
 QString SqlLineasSinPosicion(DB_Dll& db, const QString& deposito, const QString& sucursalIR,
                              const QString& numeroIR, const QString& letraIR);

@@ -2,6 +2,9 @@
 
 #include "core/DB_Dll.h"
 #include "platform/Value.h"
+#include "rules/Codigos.h"
+
+#include <vector>
 
 std::optional<std::int64_t> UltimoMovimiento(DB_Dll& db)
 {
@@ -20,21 +23,42 @@ std::optional<QSet<QString>> PosicionesOcupadasDesde(DB_Dll& db, std::int64_t de
     // Read by the ids alone, the few rows written since: a condition on the
     // depot would let the database read every movement of the depot by its
     // index instead.
-    QString sql = QStringLiteral("SELECT IDDEPOSITO, IDPOSICION FROM V_MV_STOCK_DRAVELO WHERE ID > ")
-                  + QString::number(desde) + QStringLiteral(" AND CANTIDAD > 0 AND IDPOSICION IS NOT NULL");
+    QString sql = QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA, IDDEPOSITO, IDARTICULO, IDUNIDADBASE, NROLOTE, "
+                                 "IDPOSICION, CANTIDAD FROM V_MV_STOCK_DRAVELO WHERE ID > ")
+                  + QString::number(desde) + QStringLiteral(" AND TC = ") + db.SQLValue(TipoTransferencia)
+                  + QStringLiteral(" AND ANULADO = 0");
     if (propio)
-        sql += QStringLiteral(" AND NOT (TC = ") + db.SQLValue(TipoTransferencia) + QStringLiteral(" AND SUCURSAL = ")
-               + db.SQLValue(propio->Sucursal) + QStringLiteral(" AND NUMERO = ") + db.SQLValue(propio->Numero)
-               + QStringLiteral(" AND LETRA = ") + db.SQLValue(propio->Letra) + u')';
+        sql += QStringLiteral(" AND NOT (SUCURSAL = ") + db.SQLValue(propio->Sucursal) + QStringLiteral(" AND NUMERO = ")
+               + db.SQLValue(propio->Numero) + QStringLiteral(" AND LETRA = ") + db.SQLValue(propio->Letra) + u')';
     db::Recordset rs;
     db.AbrirRecordset(sql, rs);
     if (rs.State() == db::state::Closed)
         return std::nullopt;
-    QSet<QString> posiciones;
-    const QString esteDeposito = deposito.trimmed();
-    for (; !rs.Eof(); rs.MoveNext())
-        if (lang::sameText(lang::text(rs.value(QStringLiteral("IDDEPOSITO"))).trimmed(), esteDeposito))
-            posiciones.insert(lang::text(rs.value(QStringLiteral("IDPOSICION"))).trimmed().toUpper());
+    // A voucher's line, as the server tells lines apart.
+    const auto linea = [&rs] {
+        QStringList claves;
+        for (const char* campo : {"TC", "SUCURSAL", "NUMERO", "LETRA", "IDDEPOSITO", "IDARTICULO", "IDUNIDADBASE",
+                                  "NROLOTE"})
+            claves << ClaveCodigo(lang::text(rs.value(QString::fromLatin1(campo))));
+        return claves.join(u'|');
+    };
+    const QString esteDeposito = ClaveCodigo(CodigoAlineado(deposito, 4));
+    QSet<QString> ubicadas;
+    std::vector<std::pair<QString, QString>> entradas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant posicion = rs.value(QStringLiteral("IDPOSICION"));
+        if (lang::isNull(posicion)) {
+            if (lang::number(rs.value(QStringLiteral("CANTIDAD"))) < 0)
+                ubicadas.insert(linea());
+        } else if (lang::number(rs.value(QStringLiteral("CANTIDAD"))) > 0
+                   && ClaveCodigo(lang::text(rs.value(QStringLiteral("IDDEPOSITO")))) == esteDeposito) {
+            entradas.emplace_back(linea(), ClaveCodigo(lang::text(posicion)));
+        }
+    }
     db.CierraRecordset(rs);
+    QSet<QString> posiciones;
+    for (const auto& [deLinea, posicion] : entradas)
+        if (ubicadas.contains(deLinea))
+            posiciones.insert(posicion);
     return posiciones;
 }

@@ -17,9 +17,12 @@ class DB_Dll;
 // not be read (the data layer has told the operator).
 std::optional<std::int64_t> UltimoMovimiento(DB_Dll& db);
 
-// The positions of the depot, trimmed and upper-cased, into which a movement
-// written after `desde` put stock, leaving out the rows of `propio` (the
-// voucher this station writes into, when it has one); nullopt when they
-// could not be read.
+// The positions of the depot (each as ClaveCodigo keys it) whose room a line
+// placed after `desde` took: a line of a transfer whose movement out of "no
+// position" was written after `desde` too, leaving out the rows of `propio`
+// (the voucher this station writes into, when it has one). A line of a
+// reopened voucher saved again only moves stock it had placed before, which
+// may free a position as well as fill it, and is not counted. nullopt when
+// the movements could not be read.
 std::optional<QSet<QString>> PosicionesOcupadasDesde(DB_Dll& db, std::int64_t desde, const QString& deposito,
                                                      const std::optional<ComprobanteTransferencia>& propio);

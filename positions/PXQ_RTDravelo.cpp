@@ -3,6 +3,7 @@
 #include "ClaveSinCaso.h"
 
 #include "platform/ErrorTrap.h"
+#include "platform/Value.h"
 
 #include <QSet>
 
@@ -74,7 +75,7 @@ void ProponePosiciones(FuenteProposicion& fuente, const QString& IdArticulo, con
     const auto paso = [&trap](const ErrorTrap::Step& s) { return trap.run({s}); };
 
     std::optional<FuenteProposicion::Articulo> articulo;
-    if (!paso([&] { articulo = fuente.LeeArticulo(IdArticulo.trimmed()); }) || !articulo)
+    if (!paso([&] { articulo = fuente.LeeArticulo(lang::trimBlanks(IdArticulo).toString()); }) || !articulo)
         return;
 
     bool encontrada = false;

@@ -14,10 +14,12 @@ QString literal(const QString& valor)
 }
 
 // The depot as the header holds it, compared with the stored code with the
-// blanks of both sides dropped: stored codes may be right-justified.
+// blanks of both sides dropped: stored codes may be right-justified. Blanks
+// only, on both sides alike: a tab or a no-break space is part of the code.
 QString condicionDeposito(const QString& columna, const QString& idDeposito)
 {
-    return QStringLiteral("LTRIM(RTRIM(") + columna + QStringLiteral(")) = ") + literal(idDeposito.trimmed());
+    return QStringLiteral("LTRIM(RTRIM(") + columna + QStringLiteral(")) = ")
+           + literal(lang::trimBlanks(idDeposito).toString());
 }
 
 // The position codes of a statement's rows, walked once, forward.

@@ -7,6 +7,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Value.h"
 #include "rules/Cantidades.h"
+#include "rules/Codigos.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -82,14 +83,15 @@ QString PosicionEntradas::MuestraAncho(int col)
 
 QString PosicionEntradas::Titulo() const
 {
-    return QStringLiteral("Seleccion de Posiciones Deposito: (") + eIdDeposito.trimmed() + QStringLiteral(") ") +
-           eDepositoDescripcion;
+    return QStringLiteral("Seleccion de Posiciones Deposito: (") + lang::trimBlanks(eIdDeposito).toString() +
+           QStringLiteral(") ") + eDepositoDescripcion;
 }
 
 QString PosicionEntradas::Encabezado() const
 {
-    return lang::numberText(eCantidadPedida) + QStringLiteral(" (") + eUnidadArticulo.trimmed() +
-           QStringLiteral(") ") + eIdArticulo.trimmed() + QStringLiteral(" - ") + eDescripcion.trimmed();
+    return lang::numberText(eCantidadPedida) + QStringLiteral(" (") + lang::trimBlanks(eUnidadArticulo).toString() +
+           QStringLiteral(") ") + lang::trimBlanks(eIdArticulo).toString() + QStringLiteral(" - ") +
+           eDescripcion.trimmed();
 }
 
 void PosicionEntradas::Carga(const std::function<void(const QString&)>& avance)
@@ -119,19 +121,19 @@ void PosicionEntradas::CargaPosiciones()
     std::vector<FilaPosicion> filas = m_datos.LeePosiciones(eIdDeposito, propuesta);
 
     // Rows follow the proposal's order, not the statement's. Codes are found
-    // again trimmed on both sides, so a code stored with blanks around it
-    // still lands on its own row.
+    // again as the server compares them, so a code read with blanks after it
+    // still lands on its own row, and " P1" or "P1\t" never on P1's.
     QHash<ClaveSinCaso, int> lugar;
     lugar.reserve(propuesta.size());
     for (int i = 0; i + 1 < propuesta.size(); ++i) {
-        const ClaveSinCaso clave{propuesta[i].trimmed()};
+        const ClaveSinCaso clave{Codigo(propuesta[i])};
         if (!lugar.contains(clave))
             lugar.insert(clave, i);
     }
     std::vector<std::pair<int, const FilaPosicion*>> ordenadas;
     ordenadas.reserve(filas.size());
     for (const FilaPosicion& f : filas) {
-        const auto it = lugar.constFind(ClaveSinCaso{f.IdPosicion.trimmed()});
+        const auto it = lugar.constFind(ClaveSinCaso{Codigo(f.IdPosicion)});
         if (it != lugar.constEnd())
             ordenadas.emplace_back(it.value(), &f);
     }
@@ -141,14 +143,15 @@ void PosicionEntradas::CargaPosiciones()
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
     m_grilla.setRows(static_cast<int>(ordenadas.size()) + 2);
-    // Units are compared trimmed: the line's unit may come right-justified
-    // while the position's is stored bare, or the other way round.
-    const QString unidadLinea = eUnidadArticulo.trimmed();
+    // Units are compared without the blanks around them, as the balance view
+    // compares them: the line's unit may come right-justified while the
+    // position's is stored bare, or the other way round.
+    const QString unidadLinea = lang::trimBlanks(eUnidadArticulo).toString();
     int fila = 0;
     for (const auto& [indice, f] : ordenadas) {
         ++fila;
-        const QString unidad = f->IdUnidad.trimmed();
-        m_grilla.setTextMatrix(fila, ColPosicion, f->IdPosicion.trimmed());
+        const QString unidad = lang::trimBlanks(f->IdUnidad).toString();
+        m_grilla.setTextMatrix(fila, ColPosicion, Codigo(f->IdPosicion));
         m_grilla.setTextMatrix(fila, ColDescripcion, f->Descripcion.trimmed());
         m_grilla.setTextMatrix(fila, ColOrdenIngreso, f->OrdenIngreso.trimmed());
         m_grilla.setTextMatrix(fila, ColUnidadPosicion, f->IdUnidad);
@@ -204,8 +207,8 @@ void PosicionEntradas::PintaFila(int fila, std::uint32_t color)
 void PosicionEntradas::AsignarDatos()
 {
     if (!Posiciones.isEmpty()) {
-        Posiciones = Posiciones.trimmed();
-        Cantidades = Cantidades.trimmed();
+        Posiciones = lang::trimBlanks(Posiciones).toString();
+        Cantidades = lang::trimBlanks(Cantidades).toString();
         const std::vector<QString> posiciones = itemsLista(Posiciones);
         const std::vector<QString> cantidades = itemsLista(Cantidades);
         for (std::size_t i = 0; i + 1 < posiciones.size(); ++i) {
@@ -227,8 +230,8 @@ void PosicionEntradas::AsignarDatos()
         }
     }
     if (!PosicionesEnELFORMULARIO.isEmpty()) {
-        const std::vector<QString> posiciones = itemsLista(PosicionesEnELFORMULARIO.trimmed());
-        const std::vector<QString> cantidades = itemsLista(CantidadesEnELFORMULARIO.trimmed());
+        const std::vector<QString> posiciones = itemsLista(lang::trimBlanks(PosicionesEnELFORMULARIO).toString());
+        const std::vector<QString> cantidades = itemsLista(lang::trimBlanks(CantidadesEnELFORMULARIO).toString());
         for (std::size_t i = 0; i + 1 < posiciones.size(); ++i) {
             long fila = 0;
             if (!ExisteEnGrid(posiciones[i], 0, fila))
@@ -257,16 +260,14 @@ void PosicionEntradas::SumaCantidadPosicion(const QString& posicion, Currency ca
         m_grilla.setRows(m_grilla.Rows() + 1);
         f = m_grilla.Rows() - 1;
     }
-    m_grilla.setTextMatrix(f, ColPosicion, posicion);
+    m_grilla.setTextMatrix(f, ColPosicion, Codigo(posicion));
     m_grilla.setTextMatrix(f, ColCantidad, cantidad.toString());
 }
 
 bool PosicionEntradas::EsFilaDePosicion(int fila) const
 {
-    // Anything but blanks, as its trimmed text would tell, without a trimmed
-    // copy for every row each time the grid is walked.
-    const QString posicion = m_grilla.TextMatrix(fila, ColPosicion);
-    return std::any_of(posicion.cbegin(), posicion.cend(), [](QChar c) { return !c.isSpace(); });
+    // Anything but blanks: a tab or a no-break space is a code.
+    return !CodigoVacio(m_grilla.TextMatrix(fila, ColPosicion));
 }
 
 bool PosicionEntradas::EsFilaHabilitada(int fila) const
@@ -336,7 +337,7 @@ void PosicionEntradas::TomarDatos()
         const Currency cantidad = cantidadCelda(m_grilla.TextMatrix(f, ColCantidad));
         if (cantidad <= Currency())
             continue;
-        posiciones += m_grilla.TextMatrix(f, ColPosicion).trimmed() + u'|';
+        posiciones += Codigo(m_grilla.TextMatrix(f, ColPosicion)) + u'|';
         cantidades += cantidad.toString() + u'|';
         alguna = true;
     }
@@ -353,9 +354,10 @@ void PosicionEntradas::BorraDatos()
 
 bool PosicionEntradas::ExisteEnGrid(const QString& Valor, long Fila, long& FilaEncontrada) const
 {
-    const QString buscado = Valor.trimmed();
+    // Letter case counts: the grid holds each code as its row gave it.
+    const QStringView buscado = RecortaCodigo(Valor);
     for (int f = 1; f < m_grilla.Rows(); ++f) {
-        if (f != Fila && m_grilla.TextMatrix(f, ColPosicion).trimmed() == buscado) {
+        if (f != Fila && RecortaCodigo(m_grilla.TextMatrix(f, ColPosicion)) == buscado) {
             FilaEncontrada = f;
             return true;
         }

@@ -2,7 +2,7 @@
 
 #include "core/DB_Dll.h"
 #include "platform/Value.h"
-#include "rules/LoteSerie.h"
+#include "rules/Codigos.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ QString condicion(DB_Dll& db, const ComprobanteTransferencia& c)
 struct Grupo {
     QString articulo;
     QString lote;
+    QString unidad;
     QString descripcion;
 };
 
@@ -29,17 +30,18 @@ std::vector<Grupo> grupos(DB_Dll& db, const ComprobanteTransferencia& c)
     db::Recordset rs;
     db.AbrirRecordset(
         QStringLiteral("Select V_mv_Stock_Dravelo.IDARTICULO,isnull(V_mv_Stock_Dravelo.NROLOTE,'') as NROLOTE "
-                       ",V_MA_ARTICULOS.DESCRIPCION from V_mv_Stock_Dravelo,V_MA_ARTICULOS where "
-                       "V_mv_Stock_Dravelo.IDARTICULO=V_MA_ARTICULOS.IDARTICULO AND ")
+                       ",V_mv_Stock_Dravelo.IDUNIDADBASE,V_MA_ARTICULOS.DESCRIPCION from V_mv_Stock_Dravelo,"
+                       "V_MA_ARTICULOS where V_mv_Stock_Dravelo.IDARTICULO=V_MA_ARTICULOS.IDARTICULO AND ")
             + condicion(db, c)
             + QStringLiteral(" and not idposicion is null group by V_mv_Stock_Dravelo.idarticulo,"
-                             "V_mv_Stock_Dravelo.NROLOTE,V_MA_ARTICULOS.DESCRIPCION "),
+                             "V_mv_Stock_Dravelo.NROLOTE,V_mv_Stock_Dravelo.IDUNIDADBASE,V_MA_ARTICULOS.DESCRIPCION "),
         rs);
     if (rs.State() == db::state::Closed)
         return leidos;
     while (!rs.Eof()) {
         leidos.push_back({lang::text(rs.value(QStringLiteral("IDARTICULO"))),
                           lang::text(rs.value(QStringLiteral("NROLOTE"))),
+                          lang::text(rs.value(QStringLiteral("IDUNIDADBASE"))),
                           lang::text(rs.value(QStringLiteral("DESCRIPCION")))});
         rs.MoveNext();
     }
@@ -53,13 +55,16 @@ std::vector<LineaReabierta> LeeLineasReabiertas(DB_Dll& db, const ComprobanteTra
 {
     std::vector<LineaReabierta> lineas;
     for (const Grupo& g : grupos(db, comprobante)) {
-        const QString lote = LoteSerieVacio(g.lote)
+        const QString lote = CodigoVacio(g.lote)
                                  ? QStringLiteral(" AND V_mv_Stock_Dravelo.nrolote is null AND ")
                                  : QStringLiteral(" AND V_mv_Stock_Dravelo.nrolote=") + texto(db, g.lote)
                                        + QStringLiteral("   AND ");
         db::Recordset rs;
+        // A line of each unit: the same article and lot saved in two units
+        // are two lines, whose quantities do not add up.
         db.AbrirRecordset(QStringLiteral("Select * from V_mv_Stock_Dravelo where V_mv_Stock_Dravelo.IDARTICULO=")
-                              + texto(db, g.articulo) + lote + condicion(db, comprobante)
+                              + texto(db, g.articulo) + QStringLiteral(" AND V_mv_Stock_Dravelo.IDUNIDADBASE=")
+                              + texto(db, g.unidad) + lote + condicion(db, comprobante)
                               + QStringLiteral(" and not idposicion is null"),
                           rs);
         if (rs.State() == db::state::Closed)
@@ -74,7 +79,7 @@ std::vector<LineaReabierta> LeeLineasReabiertas(DB_Dll& db, const ComprobanteTra
         l.IdArticulo = g.articulo;
         l.NroLote = g.lote;
         l.Descripcion = g.descripcion;
-        l.IdUnidadBase = lang::text(rs.value(QStringLiteral("IdUnidadBase")));
+        l.IdUnidadBase = g.unidad;
         l.Cantidades = QStringLiteral("|");
         l.Posiciones = QStringLiteral("|");
         while (!rs.Eof()) {
@@ -122,8 +127,8 @@ QStringList SentenciasRecargaLinea(DB_Dll& db, const ComprobanteTransferencia& c
 {
     QStringList sentencias{SentenciaBorraLineaTrabajo(db, comprobante, linea)};
     for (const LineaReabierta& l : LeeLineasReabiertas(db, comprobante))
-        if (lang::sameText(l.IdArticulo.trimmed(), linea.IdArticulo.trimmed())
-            && MismoLoteSerie(l.NroLote, linea.NroLote))
+        if (MismoCodigo(l.IdArticulo, linea.IdArticulo) && MismoCodigo(l.NroLote, linea.NroLote)
+            && MismoCodigo(l.IdUnidadBase, linea.IdUnidad))
             sentencias << insercion(db, l);
     return sentencias;
 }

@@ -11,9 +11,9 @@
 
 class DB_Dll;
 
-// One line of a reopened TRP voucher: an article and lot of its positioned
-// rows, the quantity they hold together and the positions and quantities as
-// "|"-lists, in the order the rows were read.
+// One line of a reopened TRP voucher: an article, lot and unit of its
+// positioned rows, the quantity they hold together and the positions and
+// quantities as "|"-lists, in the order the rows were read.
 struct LineaReabierta {
     QString TC;
     QString Sucursal;
@@ -28,8 +28,8 @@ struct LineaReabierta {
     QString Posiciones;
 };
 
-// The positioned rows of a stored voucher, one line per article and lot (an
-// article missing from the article master gives none). Read failures are
+// The positioned rows of a stored voucher, one line per article, lot and unit
+// (an article missing from the article master gives none). Read failures are
 // shown by the data layer and end the reading with what was read so far.
 std::vector<LineaReabierta> LeeLineasReabiertas(DB_Dll& db, const ComprobanteTransferencia& comprobante);
 
@@ -38,10 +38,10 @@ std::vector<LineaReabierta> LeeLineasReabiertas(DB_Dll& db, const ComprobanteTra
 QStringList SentenciasReapertura(DB_Dll& db, const ComprobanteTransferencia& comprobante,
                                  const std::vector<LineaReabierta>& lineas);
 
-// The statements that put one line of the voucher (its article and lot) back
-// into the work table as the voucher's stored rows hold it now: another
-// program may have changed them since the voucher was reopened. A line with
-// no positioned row left only leaves the table.
+// The statements that put one line of the voucher (its article, lot and
+// unit) back into the work table as the voucher's stored rows hold it now:
+// another program may have changed them since the voucher was reopened. A
+// line with no positioned row left only leaves the table.
 QStringList SentenciasRecargaLinea(DB_Dll& db, const ComprobanteTransferencia& comprobante,
                                    const LineaTransferencia& linea);
 

@@ -331,7 +331,8 @@ void frmDRAVELO_ASIGNAR_UBICACION::Form_Load()
                 db::Recordset rs;
                 ObjDB().AbrirRecordset(SentenciaDepositoDelUsuario(ObjDB(), UsuarioLogeado), rs);
                 if (rs.State() != db::state::Closed && !rs.Eof())
-                    ponTexto(QStringLiteral("IdDeposito"), lang::text(rs.value(QStringLiteral("IdDeposito"))).trimmed());
+                    ponTexto(QStringLiteral("IdDeposito"),
+                             lang::trimBlanks(lang::text(rs.value(QStringLiteral("IdDeposito")))).toString());
                 ObjDB().CierraRecordset(rs);
             },
             [&] {

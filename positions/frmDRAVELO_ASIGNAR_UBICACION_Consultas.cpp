@@ -32,13 +32,13 @@ void frmDRAVELO_ASIGNAR_UBICACION::CmdConsultar()
                 if (lang::sameText(tag, u"V_TA_Deposito")) {
                     consultas.CampoDevuelto = QStringLiteral("iddeposito");
                     consultas.ConsultaSearch(SentenciaConsultaDepositos(ObjDB(), UsuarioLogeado));
-                    const QString valor = consultas.ValorDevuelto.toString().trimmed();
+                    const QString valor = lang::trimBlanks(consultas.ValorDevuelto.toString()).toString();
                     if (!valor.isEmpty())
                         control->setText(valor);
                 } else if (lang::sameText(tag, u"V_MA_ARTICULOS")) {
                     consultas.CampoDevuelto = QStringLiteral("IdArticulo");
                     consultas.ConsultaSearch(QStringLiteral("V_MA_ARTICULOS"), &consultas.CmpsDevueltos);
-                    control->setText(consultas.ValorDevuelto.toString().trimmed());
+                    control->setText(lang::trimBlanks(consultas.ValorDevuelto.toString()).toString());
                 } else if (!lang::sameText(tag, u"Fecha")) {
                     ErrorTrap::leave();
                 }

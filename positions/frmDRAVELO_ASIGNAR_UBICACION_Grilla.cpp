@@ -11,6 +11,7 @@
 #include "platform/Keys.h"
 #include "platform/TextBox.h"
 #include "platform/Value.h"
+#include "rules/Codigos.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -88,7 +89,7 @@ bool frmDRAVELO_ASIGNAR_UBICACION::ColEdit(long col, long row)
     if (col != columnaLinea::Transferir || row < grid.FixedRows() || row >= grid.Rows()
         || grid.Cols() <= columnaLinea::IdArticulo)
         return false;
-    return !grid.TextMatrix(static_cast<int>(row), columnaLinea::IdArticulo).trimmed().isEmpty();
+    return !CodigoVacio(grid.TextMatrix(static_cast<int>(row), columnaLinea::IdArticulo));
 }
 
 void frmDRAVELO_ASIGNAR_UBICACION::TextPropiedades(TextBox& editor, long column)
@@ -114,11 +115,11 @@ void frmDRAVELO_ASIGNAR_UBICACION::TextPropiedades(TextBox& editor, long column)
 bool frmDRAVELO_ASIGNAR_UBICACION::ExisteArticuloEnGrid(const QString& Valor, long Fila, long& FilaEncontrada)
 {
     const FlexGrid& grid = *VrDbGrid1->MsFlexGrid;
-    const QString buscado = Valor.trimmed();
+    const QStringView buscado = lang::trimBlanks(Valor);
     for (int fila = 1; fila < grid.Rows(); ++fila) {
         if (fila == Fila)
             continue;
-        if (lang::sameText(grid.TextMatrix(fila, columnaLinea::IdArticulo).trimmed(), buscado)) {
+        if (lang::sameText(lang::trimBlanks(grid.TextMatrix(fila, columnaLinea::IdArticulo)), buscado)) {
             FilaEncontrada = fila;
             return true;
         }

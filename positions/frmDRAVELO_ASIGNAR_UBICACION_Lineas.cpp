@@ -20,6 +20,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/TextBox.h"
 #include "platform/Value.h"
+#include "rules/Codigos.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,7 +36,7 @@ const QString kSinDescripcion = QStringLiteral("...");
 
 QString frmDRAVELO_ASIGNAR_UBICACION::RevisaDeposito()
 {
-    const QString deposito = texto(QStringLiteral("IdDeposito")).trimmed();
+    const QString deposito = lang::trimBlanks(texto(QStringLiteral("IdDeposito"))).toString();
     if (deposito.isEmpty())
         return QStringLiteral("Debe Informar el Deposito");
     db::Recordset rs;
@@ -54,7 +55,7 @@ void frmDRAVELO_ASIGNAR_UBICACION::cmdFiltrar_Click()
         [&] {
             // The depot is checked before the header locks, so that an
             // operator who forgot it can still type it.
-            if (texto(QStringLiteral("IdDeposito")).trimmed().isEmpty()) {
+            if (lang::trimBlanks(texto(QStringLiteral("IdDeposito"))).isEmpty()) {
                 prompts().messageBox(QStringLiteral("Debe Seleccionar un Deposito"), prompt::Exclamation, {});
                 ErrorTrap::leave();
             }
@@ -209,7 +210,7 @@ QString frmDRAVELO_ASIGNAR_UBICACION::ValidaCantidadATransferir(TextBox& Control
     const auto lineaEn = [&grid](int r) {
         const QString articulo =
             r >= grid.FixedRows() && r < grid.Rows() ? grid.TextMatrix(r, columnaLinea::IdArticulo) : QString();
-        if (articulo.trimmed().isEmpty())
+        if (CodigoVacio(articulo))
             return QString();
         return articulo + u'|' + grid.TextMatrix(r, columnaLinea::NroLote) + u'|'
                + grid.TextMatrix(r, columnaLinea::IdUnidad);
@@ -275,7 +276,7 @@ void frmDRAVELO_ASIGNAR_UBICACION::AsignarDatos()
                 if (RsFormulario.State() == db::state::Closed || RsFormulario.Eof())
                     return;
                 ponTexto(QStringLiteral("IdDeposito"),
-                         lang::text(RsFormulario.value(QStringLiteral("IdDeposito"))).trimmed());
+                         lang::trimBlanks(lang::text(RsFormulario.value(QStringLiteral("IdDeposito")))).toString());
                 RevisaDeposito();
                 const QVariant fecha = RsFormulario.value(QStringLiteral("Fecha"));
                 ponTexto(QStringLiteral("Fecha"), fecha.typeId() == QMetaType::QDateTime

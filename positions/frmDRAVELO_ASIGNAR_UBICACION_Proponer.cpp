@@ -14,6 +14,8 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompts.h"
 #include "platform/TextBox.h"
+#include "platform/Value.h"
+#include "rules/Codigos.h"
 
 #include <cstdint>
 
@@ -46,8 +48,8 @@ void frmDRAVELO_ASIGNAR_UBICACION::cmdProponer_Click()
     // with nothing written, and told once at the end rather than one box each.
     int deOtroPuesto = 0;
     // Lines left without position because another station, since the page
-    // was loaded, filled the room they needed: refused at the save, or
-    // offered no room by the dialog. Told once at the end as well.
+    // was loaded, placed a line in the room they needed: refused at the
+    // save, or offered no room by the dialog. Told once at the end as well.
     int sinLugar = 0;
     const std::optional<std::int64_t> desde = m_movimientoAlCargar;
     const auto lugarTomadoPorOtroPuesto = [&](const QStringList& utiles) {
@@ -63,7 +65,7 @@ void frmDRAVELO_ASIGNAR_UBICACION::cmdProponer_Click()
         if (!ocupadas)
             return false;
         for (const QString& posicion : utiles)
-            if (ocupadas->contains(posicion.trimmed().toUpper()))
+            if (ocupadas->contains(ClaveCodigo(posicion)))
                 return true;
         return false;
     };
@@ -81,7 +83,7 @@ void frmDRAVELO_ASIGNAR_UBICACION::cmdProponer_Click()
     for (int i = 1; i < filas; ++i) {
         const auto celda = [&](int col) { return grid.TextMatrix(i, col); };
         progreso.ActualizaProgreso(0,
-                                   celda(columnaLinea::IdArticulo).trimmed() + QStringLiteral("-")
+                                   lang::trimBlanks(celda(columnaLinea::IdArticulo)).toString() + QStringLiteral("-")
                                        + celda(columnaLinea::Descripcion).trimmed(),
                                    QStringLiteral("Cantidad: ") + celda(columnaLinea::Cantidad), proponiendo);
         grid.setRow(i);

@@ -17,6 +17,7 @@
 #include "platform/Host.h"
 #include "platform/Prompts.h"
 #include "platform/Value.h"
+#include "rules/Codigos.h"
 
 #include <QLabel>
 
@@ -62,7 +63,7 @@ QString frmDRAVELO_ASIGNAR_UBICACION::PidePosiciones(int fila, double cantidad, 
 {
     FlexGrid& grid = *VrDbGrid1->MsFlexGrid;
     const auto pregunta = [&](PosicionEntradas& dialogo) {
-        dialogo.eIdDeposito = texto(QStringLiteral("IdDeposito")).trimmed();
+        dialogo.eIdDeposito = lang::trimBlanks(texto(QStringLiteral("IdDeposito"))).toString();
         dialogo.eDepositoDescripcion = LblDescDeposito->text().trimmed();
         dialogo.Posiciones = grid.TextMatrix(fila, columnaLinea::Posiciones);
         dialogo.Cantidades = grid.TextMatrix(fila, columnaLinea::Cantidades);
@@ -93,7 +94,7 @@ QString frmDRAVELO_ASIGNAR_UBICACION::PidePosiciones(int fila, double cantidad, 
         pregunta(dialogo);
         dialogo.CargaYAcepta();
         for (int r = 1; utiles && r < celdas.Rows(); ++r) {
-            const QString posicion = celdas.TextMatrix(r, PosicionEntradas::ColPosicion).trimmed();
+            const QString posicion = Codigo(celdas.TextMatrix(r, PosicionEntradas::ColPosicion));
             if (dialogo.EsFilaHabilitada(r) && !posicion.isEmpty())
                 *utiles << posicion;
         }

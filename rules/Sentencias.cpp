@@ -4,6 +4,7 @@
 #include "core/Objetos.h"
 #include "platform/RuntimeError.h"
 #include "platform/db/Literals.h"
+#include "rules/Codigos.h"
 
 namespace sentencias {
 namespace {
@@ -20,7 +21,7 @@ QString numero(const QVariant& valor)
 
 QString codigo(const QString& valor, int ancho)
 {
-    return ObjUtilidades().AlineaDerecha(valor.trimmed(), ancho);
+    return CodigoAlineado(valor, ancho);
 }
 
 QString tipo4(const QString& tipo)

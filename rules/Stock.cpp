@@ -71,7 +71,8 @@ QString ObtieneUnidadArticulo(const QString& IdArticulo)
 {
     db::Recordset rs;
     ObjDB().AbrirRecordset(sentencias::UnidadDelArticulo(IdArticulo), rs);
-    const QString unidad = rs.Eof() ? QString() : lang::text(rs.value(QStringLiteral("IdUnidad"))).trimmed();
+    const QString unidad =
+        rs.Eof() ? QString() : lang::trimBlanks(lang::text(rs.value(QStringLiteral("IdUnidad")))).toString();
     ObjDB().CierraRecordset(rs);
     return unidad;
 }

@@ -44,6 +44,8 @@ TEST(KeyLookups, BuildTheStatementsOfEachKeyType)
     } cases[] = {
         {"a text key, trimmed on both sides", [&] { db.ExisteEnTabla(QStringLiteral("V_TA_Deposito"), QStringLiteral("  1 "), QStringLiteral("IdDeposito")); },
          "SELECT TOP 1  * FROM SS_V_TA_DEPOSITO WHERE LTRIM(RTRIM(IdDeposito)) ='1'"},
+        {"a text key loses its blanks only, as LTRIM and RTRIM drop them", [&] { db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral(" \tA1\u00A0 "), QStringLiteral("IdArticulo")); },
+         "SELECT TOP 1  * FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(IdArticulo)) ='\tA1\u00A0'"},
         {"an operator's apostrophe is doubled", [&] { db.ExisteEnTabla(QStringLiteral("ta_usuarios"), QStringLiteral("O'Brien"), QStringLiteral("nombre")); },
          "SELECT TOP 1  * FROM ta_usuarios WHERE LTRIM(RTRIM(nombre)) ='O''Brien'"},
         {"a date key as a date literal", [&] { db.ExisteEnTabla(QStringLiteral("CONTROL_ACCESO"), QStringLiteral("10/12/2024"), QStringLiteral("EGRESO"), nullptr, 7); },

@@ -911,6 +911,49 @@ TEST(AsignarUbicacionForm, AfterALineSavedWholeTheRowHoldsTheNextLine)
     EXPECT_EQ(p.lineas(), QStringList({"ART002|L1|3", "ART002|L2|3"}));
 }
 
+// Two lines of one article and lot, in two units, one under the other: a
+// line saved in part stays, and Enter goes on to the line under it, the
+// other unit's, not back onto itself.
+TEST(AsignarUbicacionForm, AfterALineSavedInPartTheRowHoldsTheSameArticlesLineInTheOtherUnit)
+{
+    Pantalla p({}, QStringLiteral(R"(
+        INSERT INTO ta_usuarios (nombre, UNegocio) VALUES ('ana', '   1');
+        INSERT INTO V_TA_Deposito (IdDeposito, Descripcion, UnidadNegocio) VALUES ('   1', 'Deposito Central', '   1');
+        INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD) VALUES ('                   ART002', 'ARANDELA', '  UN');
+        INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES
+            ('                   ART002', '  UN', '  UN', 1);
+        INSERT INTO MA_POSICIONES (IdDeposito, IdPosicion, Descripcion, IdArticulo, ORDENINGRESO, IdUnidad, HABILITADO,
+                                   CAPACIDAD) VALUES ('   1', 'Q1', 'Rack 3', '                   ART002', 1, '  UN', 1, 500);
+        INSERT INTO V_MV_STOCK_DRAVELO (FECHA, TC, SUCURSAL, NUMERO, LETRA, IDARTICULO, IDUNIDADBASE, CANTIDAD, NROLOTE,
+                                        IDDEPOSITO) VALUES
+            ('2024-12-02T08:00:00', 'IR', '0001', '00000123', 'X', '                   ART002', '  UN', 10, 'L1', '   1'),
+            ('2024-12-02T08:00:00', 'IR', '0001', '00000123', 'X', '                   ART002', '  CJ', 5, 'L1', '   1');)"));
+    p.f->Form_Load();
+    p.f->cmdFiltrar_Click();
+    const auto unidad = [&](int fila) { return p.celda(fila, 6).trimmed(); };
+    ASSERT_EQ(p.lineas(), QStringList({"ART002|L1|10", "ART002|L1|5"}));
+    const QString primera = unidad(1);
+    ASSERT_NE(primera, unidad(2));
+
+    p.grid().setRow(1);
+    p.grid().setCol(8);
+    int tecla = '1';
+    p.f->VrDbGrid1_MSFlexGridKeyPress(tecla);
+    ASSERT_TRUE(p.editor().Visible());
+    p.editor().setText(QStringLiteral("2"));
+    int enter = 13;
+    {
+        ScopedPrompts s;
+        s.onModal("frmPosicionEntradas", acepta());
+        p.f->VrDbGrid1_txtEditKeyDown(enter, 0);
+    }
+    EXPECT_FALSE(p.f->HayError);
+    ASSERT_EQ(p.lineas().size(), 2);
+    EXPECT_EQ(unidad(1), primera) << "the line saved in part stays where it was";
+    EXPECT_EQ(p.grid().Row(), 2);
+    EXPECT_NE(unidad(p.grid().Row()), primera);
+}
+
 // --- the keyboard ---------------------------------------------------------------------
 
 namespace {

@@ -28,8 +28,6 @@
 
 namespace {
 
-const QDate kHoy(2024, 12, 10);
-
 // A quantity of up to four decimals between 0 and `hasta`.
 QString cantidadAlAzar(std::mt19937& azar, int hasta)
 {
@@ -122,34 +120,6 @@ std::vector<LineaTransferencia> lineasSinPosicion(const QString& deposito)
                           lang::text(rs.value(3)), lang::text(rs.value(4)), {}, {}, {}});
     ObjDB().CierraRecordset(rs);
     return lineas;
-}
-
-// A line's road in the automatic proposal, as the start-up form runs it: the
-// position dialog's load and acceptance unseen, then the save of what it
-// placed, into `comprobante` (a new voucher until it is `numerado`). Nothing
-// when the dialog placed nothing.
-std::optional<LineaGrabada> proponeYGraba(const QString& deposito, LineaTransferencia linea,
-                                          const ComprobanteTransferencia& comprobante, bool numerado)
-{
-    DatosPosicionesSql lecturas;
-    GrillaMemoria celdas;
-    PosicionEntradas dialogo(lecturas, celdas);
-    dialogo.eIdDeposito = deposito;
-    dialogo.eIdArticulo = linea.IdArticulo;
-    dialogo.eUnidadArticulo = linea.IdUnidad;
-    dialogo.eCantidadPedida = lang::leadingNumber(linea.Transferir);
-    dialogo.ePermiteModificarCantidadesParaAbajo = true;
-    dialogo.eProposicionAutomatica = true;
-    dialogo.CargaYAcepta();
-    if (dialogo.eCantidadPedida <= 0)
-        return std::nullopt;
-    linea.Transferir = lang::numberText(dialogo.eCantidadPedida);
-    linea.Posiciones = dialogo.Posiciones;
-    linea.Cantidades = dialogo.Cantidades;
-    bool hayError = false;
-    return GrabaLineaTransferencia(ObjDB(), {comprobante, deposito},
-                                   numerado ? NumeracionLinea::Fijada : NumeracionLinea::Nueva, linea,
-                                   QStringLiteral("ana"), kHoy, hayError, AvisoOtroPuesto::Calla);
 }
 
 }  // namespace
@@ -554,6 +524,59 @@ TEST(CapacidadPosiciones, AnAutomaticRunCountsEveryLineAnotherStationPlacedWheth
     }
     EXPECT_EQ(p.filasDe("00000002"), QStringList({"- -3", "F5 3"}));
     EXPECT_EQ(p.lineas(), QStringList({"A04||7", "A05||10"}));
+}
+
+// The page holds one line, A02's, whose family's only position, F1, is full
+// when "Proponer" runs. Since the page was loaded another station wrote into
+// F1: a line of its own that took the room F1 had then; or, with F1 as full
+// at the load as after, the line of voucher 1 it reopened, saved again as it
+// was. Only the first is told as room another station took.
+TEST(CapacidadPosiciones, OnlyALineWhoseRoomAnotherStationTookCountsAsLeftWithoutRoom)
+{
+    const QString articulo = QStringLiteral("                      A%1");
+    const LineaTransferencia reabierta{articulo.arg("01"), "CAJON", {}, "  UN", "10", "|10|", "|F1|", {}, "|10|", "|F1|"};
+    const LineaTransferencia nueva{articulo.arg("03"), "CAJON", {}, "  UN", "10", "|10|", "|F1|", {}};
+    const struct Caso {
+        const char* nombre;
+        int capacidad;
+        NumeracionLinea numeracion;
+        LineaTransferencia suya;
+        QString aviso;
+    } casos[] = {
+        {"a line of its own", 20, NumeracionLinea::Nueva, nueva,
+         "No Se Propusieron Posiciones!\r\nOtro puesto ocupo el lugar que necesitaba 1 linea: quedo sin posicion."},
+        {"a line of a voucher it reopened, saved again as it was", 10, NumeracionLinea::Reabierta, reabierta,
+         "No Se Propusieron Posiciones!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // A02 came with receiving voucher 124, the others with 123; voucher 1
+        // put A01 in F1.
+        Pantalla p(QStringLiteral("@IR=000100000124X;"),
+                   depositoDeLaFamilia({c.capacidad}) + QStringLiteral(R"(
+                       UPDATE V_MV_STOCK_DRAVELO SET NUMERO = '00000124' WHERE IDARTICULO = '%1';
+                       INSERT INTO V_MV_STOCK_DRAVELO (FECHA, TC, SUCURSAL, NUMERO, LETRA, IDARTICULO, IDUNIDADBASE,
+                                                       CANTIDAD, IDDEPOSITO, IDPOSICION) VALUES
+                           ('2024-12-03T08:00:00', 'TRP', '0001', '00000001', 'X', '%2', '  UN', -10, '   1', NULL),
+                           ('2024-12-03T08:00:00', 'TRP', '0001', '00000001', 'X', '%2', '  UN', 10, '   1', 'F1');)")
+                                                             .arg(articulo.arg("02"), articulo.arg("01")));
+        p.f->Form_Load();
+        ASSERT_EQ(p.lineas(), QStringList({"A02||10"}));
+
+        DB_Dll otra;
+        otra.OpenServerADODB(false, 3, p.db.connectionString());
+        bool hayError = false;
+        ASSERT_TRUE(GrabaLineaTransferencia(otra, {{"0001", "00000001", "X"}, "1"}, c.numeracion, c.suya, "luis",
+                                            QDate(2024, 12, 10), hayError)
+                        .grabada);
+        EXPECT_EQ(ocupacion().first(), QStringLiteral("F1 %1/%1").arg(c.capacidad));
+
+        ScopedPrompts s;
+        s.answerMessage(prompt::Yes, "Desea Continuar?");
+        s.answerMessage(prompt::Ok, "No Se Propusieron Posiciones!");
+        p.f->cmdProponer_Click();
+        EXPECT_EQ(s.messages().value(1), c.aviso);
+    }
 }
 
 // --- units -----------------------------------------------------------------------------

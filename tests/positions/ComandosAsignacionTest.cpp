@@ -470,10 +470,10 @@ TEST(ComandosAsignacion, AnAutomaticRunLosesNoLineToARoundingSliverAndCountsOnly
 TEST(ComandosAsignacion, AnAutomaticRunOnAStalePageTellsOnceHowManyLinesAnotherStationPlaced)
 {
     const LineaTransferencia tornillos{QStringLiteral("ART001").rightJustified(25), QStringLiteral("TORNILLO"), {},
-                                       QStringLiteral("UN"), QStringLiteral("14"), QStringLiteral("|6|8|"),
+                                       QStringLiteral("  UN"), QStringLiteral("14"), QStringLiteral("|6|8|"),
                                        QStringLiteral("|P1|P2|"), {}};
     LineaTransferencia arandelas1{QStringLiteral("ART002").rightJustified(25), QStringLiteral("ARANDELA"),
-                                  QStringLiteral("L1"), QStringLiteral("UN"), QStringLiteral("5"),
+                                  QStringLiteral("L1"), QStringLiteral("  UN"), QStringLiteral("5"),
                                   QStringLiteral("|5|"), QStringLiteral("|Q1|"), {}};
     LineaTransferencia arandelas2 = arandelas1;
     arandelas2.NroLote = QStringLiteral("L2");

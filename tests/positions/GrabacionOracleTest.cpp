@@ -55,8 +55,8 @@ TEST(GrabacionOracle, TheNumberTheLineAndItsPositionsAreLockedBeforeTheyAreRead)
     CabeceraTransferencia c{{QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("X")},
                             QStringLiteral("1")};
     LineaTransferencia l{QStringLiteral("A1").rightJustified(25), QStringLiteral("ARTICULO"), QString(),
-                         QStringLiteral("UN"), QStringLiteral("5"), QStringLiteral("|3|2|"), QStringLiteral("|P1|P2|"),
-                         QString()};
+                         QStringLiteral("  UN"), QStringLiteral("5"), QStringLiteral("|3|2|"),
+                         QStringLiteral("|P1|P2|"), QString()};
     const LineaGrabada nueva =
         GrabaLineaTransferencia(db, c, NumeracionLinea::Nueva, l, QStringLiteral("ana"), QDate(2024, 12, 10), hayError);
     ASSERT_TRUE(nueva.grabada);

@@ -55,7 +55,7 @@ CabeceraTransferencia cabecera(const QString& numero = QStringLiteral("00000099"
 LineaTransferencia linea(const QString& articulo, const QString& transferir, const QString& posiciones,
                          const QString& cantidades, const QString& lote = {})
 {
-    return {articulo.rightJustified(25), QStringLiteral("ARTICULO"), lote, QStringLiteral("UN"), transferir,
+    return {articulo.rightJustified(25), QStringLiteral("ARTICULO"), lote, QStringLiteral("  UN"), transferir,
             cantidades, posiciones, QString()};
 }
 

@@ -43,10 +43,12 @@ TEST(LineaTransferencia, NewVoucherLineMovesOutOfNoPositionIntoEachPosition)
               QStringList({movimiento("00000008", "-5", "NULL", "NULL"), movimiento("00000008", "3", "NULL", "'P1'"),
                            movimiento("00000008", "2", "NULL", "'P2'")}));
 
-    // A lot goes in every row as typed; a comma typed as the decimal sign is
-    // written as a point.
+    // A lot goes in every row as its row holds it, the blank before it
+    // included (the blanks after it the server does not count); a comma
+    // typed as the decimal sign is written as a point.
     EXPECT_EQ(SentenciasLineaNueva(db, cabecera(), linea("2,5", "|P1|", "|2.5|", " L7 "), "ana", kHoy),
-              QStringList({movimiento("00000008", "-2.5", "'L7'", "NULL"), movimiento("00000008", "2.5", "'L7'", "'P1'")}));
+              QStringList({movimiento("00000008", "-2.5", "' L7'", "NULL"),
+                           movimiento("00000008", "2.5", "' L7'", "'P1'")}));
 }
 
 TEST(LineaTransferencia, ReopenedLineReplacesItsWorkRowAndPositionedMovementsOnly)
@@ -59,7 +61,8 @@ TEST(LineaTransferencia, ReopenedLineReplacesItsWorkRowAndPositionedMovementsOnl
     EXPECT_EQ(SentenciasLineaReabierta(db, cabecera("00000007"), linea("5", "|A1|B2|", "|3|2|"), "ana", kHoy),
               QStringList({
                   " DELETE FROM aux_V_MV_STOCK_DRAVELO where  TC='TRP' AND SUCURSAL ='0001' AND NUMERO='00000007' AND "
-                  "LETRA='X' AND IDARTICULO='                   ART001' AND  ISNULL(NROLOTE,'')=''",
+                  "LETRA='X' AND IDARTICULO='                   ART001' AND IDUNIDADBASE='  UN' AND  "
+                  "ISNULL(NROLOTE,'')=''",
                   "INSERT INTO Aux_V_MV_STOCK_DRAVELO (TC,SUCURSAL,NUMERO,LETRA,IDARTICULO,NROLOTE,DESCRIPCION,"
                   "IDUNIDADBASE,CANTIDAD,CantidadATransferir,CANTIDADES,POSICIONES)VALUES('TRP','0001','00000007','X',"
                   "'                   ART001',NULL,'TORNILLO 3/8','  UN',5,5,'|3|2|','|A1|B2|')",

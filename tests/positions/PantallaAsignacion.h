@@ -2,6 +2,9 @@
 
 // The start-up form on a fresh database, driven as the operator drives it
 // without showing it, with the machine it starts on.
+#include "positions/DatosPosicionesSql.h"
+#include "positions/GrabacionTransferencia.h"
+#include "positions/PosicionEntradas.h"
 #include "positions/frmDRAVELO_ASIGNAR_UBICACION.h"
 #include "positions/frmPosicionEntradas.h"
 
@@ -22,6 +25,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // Depot 1 (the user's) and depot 2. Screws without lot came in with two
 // receiving vouchers (10 and 4), washers in two lots with the first; the
@@ -167,4 +171,32 @@ inline std::function<int(QDialog&)> acepta(QMap<QString, QString> cantidades = {
         dialogo.CmdAceptar_Click();
         return dialogo.result();
     };
+}
+
+// A line's road in the automatic proposal, as the start-up form runs it: the
+// position dialog's load and acceptance unseen, then the save of what it
+// placed, into `comprobante` (a new voucher until it is `numerado`). Nothing
+// when the dialog placed nothing.
+inline std::optional<LineaGrabada> proponeYGraba(const QString& deposito, LineaTransferencia linea,
+                                                 const ComprobanteTransferencia& comprobante, bool numerado)
+{
+    DatosPosicionesSql lecturas;
+    GrillaMemoria celdas;
+    PosicionEntradas dialogo(lecturas, celdas);
+    dialogo.eIdDeposito = deposito;
+    dialogo.eIdArticulo = linea.IdArticulo;
+    dialogo.eUnidadArticulo = linea.IdUnidad;
+    dialogo.eCantidadPedida = lang::leadingNumber(linea.Transferir);
+    dialogo.ePermiteModificarCantidadesParaAbajo = true;
+    dialogo.eProposicionAutomatica = true;
+    dialogo.CargaYAcepta();
+    if (dialogo.eCantidadPedida <= 0)
+        return std::nullopt;
+    linea.Transferir = lang::numberText(dialogo.eCantidadPedida);
+    linea.Posiciones = dialogo.Posiciones;
+    linea.Cantidades = dialogo.Cantidades;
+    bool hayError = false;
+    return GrabaLineaTransferencia(ObjDB(), {comprobante, deposito},
+                                   numerado ? NumeracionLinea::Fijada : NumeracionLinea::Nueva, linea,
+                                   QStringLiteral("ana"), QDate(2024, 12, 10), hayError, AvisoOtroPuesto::Calla);
 }

@@ -30,13 +30,15 @@ TEST(PositionDialogRows, FollowTheProposalOrderAndEndWithAnEmptyRow)
     EXPECT_EQ(C::MuestraAncho(0), "PosicionXXXXX");
 }
 
-TEST(PositionDialogRows, ARowIsFoundByItsCodeWhateverItsCaseAndBlanks)
+TEST(PositionDialogRows, ARowIsFoundByItsCodeWhateverItsCaseAndTrailingBlanks)
 {
     Dialogo t;
     t.datos.propuesta = {QStringLiteral("p1"), QString::fromUtf8("ÑB"), QString::fromUtf8("\u212A2"), QString()};
-    // As stored: in other cases and with blanks, in the statement's order;
-    // the Kelvin sign of the proposal folds to the "k" stored.
-    for (const char* id : {"k2", "  P1", "ñb "})
+    // As stored: in other cases and with blanks after them, in the
+    // statement's order; the Kelvin sign of the proposal folds to the "k"
+    // stored. A blank or a tab before a code makes another position, which
+    // the proposal did not name.
+    for (const char* id : {"k2", " p1", "P1  ", "\tP1", "ñb "})
         t.datos.filas.push_back({QString::fromUtf8(id), QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("UN"),
                                  true, 10, 0});
     t.d.Carga();

@@ -70,7 +70,7 @@ LineaTransferencia linea(const char* articulo, const char* lote, const char* pos
                          const char* transferir)
 {
     return {QString::fromLatin1(articulo).rightJustified(25), QStringLiteral("ARTICULO"), QString::fromLatin1(lote),
-            QStringLiteral("UN"), QString::fromLatin1(transferir), QString::fromLatin1(cantidades),
+            QStringLiteral("  UN"), QString::fromLatin1(transferir), QString::fromLatin1(cantidades),
             QString::fromLatin1(posiciones), QString()};
 }
 

@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     int perdidas = 0;
     for (int i = 0; i < args[3].toInt(); ++i) {
         const LineaTransferencia linea{(args[2] + QString::number(i)).rightJustified(25), QStringLiteral("ARTICULO"), {},
-                                       QStringLiteral("UN"), QStringLiteral("2"), QStringLiteral("|2|"),
+                                       QStringLiteral("  UN"), QStringLiteral("2"), QStringLiteral("|2|"),
                                        QStringLiteral("|P1|"), QString()};
         bool hayError = false;
         if (!GrabaLineaTransferencia(db, cabecera, NumeracionLinea::Nueva, linea, QStringLiteral("ana"),
