@@ -121,7 +121,7 @@ TEST(GrabacionOracle, EveryStationLocksTheSameRowBeforeTheFirstNumberToo)
         bool hayError = false;
         const CabeceraTransferencia c{{}, QStringLiteral("1")};
         const LineaTransferencia l{QStringLiteral("A1").rightJustified(25), QStringLiteral("ARTICULO"), QString(),
-                                   QStringLiteral("UN"), QStringLiteral("1"), QStringLiteral("|1|"),
+                                   QStringLiteral("  UN"), QStringLiteral("1"), QStringLiteral("|1|"),
                                    QStringLiteral("|P1|"), QString()};
         return GrabaLineaTransferencia(e.db, c, NumeracionLinea::Nueva, l, QStringLiteral("ana"), QDate(2024, 12, 10),
                                        hayError);
