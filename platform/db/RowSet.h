@@ -93,7 +93,8 @@ public:
 
     // A value assigned to a field of the given type, converted to the form the
     // database stores (dates as ISO text, Booleans as 0/1, numbers as numbers).
-    // Fails with a type mismatch for a text that is no date or number.
+    // Fails with a type mismatch for a text that is no date or number, and
+    // refuses a text with half a surrogate pair (invalidText).
     static QVariant storedForm(const QVariant& value, int fieldType);
 
 private:
