@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
@@ -608,6 +609,8 @@ bool SqliteBackend::executeBound(const BoundInsert& insert, long& changed)
             return false;
     }
     sqlite3_stmt* const s = current.statement;
+    if (m_boundTexts.size() < insert.values.size())
+        m_boundTexts.resize(insert.values.size());
     int bound = SQLITE_OK;
     for (std::size_t i = 0; i < insert.values.size() && bound == SQLITE_OK; ++i) {
         const BoundValue& v = insert.values[i];
@@ -615,14 +618,18 @@ bool SqliteBackend::executeBound(const BoundInsert& insert, long& changed)
         switch (v.kind) {
         case BoundValue::Kind::Null: bound = sqlite3_bind_null(s, index); break;
         case BoundValue::Kind::Integer: bound = sqlite3_bind_int64(s, index, v.integer); break;
-        case BoundValue::Kind::Text:
-            if (v.text.isValidUtf16()) {
-                const QByteArray t = v.text.toUtf8();
-                bound = sqlite3_bind_text(s, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-            } else {
+        case BoundValue::Kind::Text: {
+            if (!v.text.isValidUtf16()) {
                 bound = SQLITE_MISMATCH;
+                break;
             }
+            QByteArray& t = m_boundTexts[i];
+            t.resize(v.text.size() * 3);
+            const char* end = QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
+                                  .appendToBuffer(t.data(), v.text);
+            bound = sqlite3_bind_text(s, index, t.constData(), static_cast<int>(end - t.constData()), SQLITE_STATIC);
             break;
+        }
         case BoundValue::Kind::Real: {
             double value = 0;
             bound = realOfLiteral(v.text, value);
