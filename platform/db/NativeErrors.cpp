@@ -123,6 +123,15 @@ Error layerError(long number, const QString& sqlState, const QString& descriptio
     return e;
 }
 
+Error invalidText()
+{
+    return layerError(failure::InvalidText, QStringLiteral("22021"),
+                      QStringLiteral("Un texto contiene un carácter incompleto (la mitad de un carácter, como "
+                                     "queda a veces al copiar o cortar un texto de otro programa): no se puede "
+                                     "guardar ni buscar en la base de datos, y no se grabó nada. Vuelva a escribir "
+                                     "el texto y repita la operación."));
+}
+
 Error refusedDatabase(const QString& name, const QString& why)
 {
     return layerError(failure::OpenDatabaseFailed, QStringLiteral("08004"),

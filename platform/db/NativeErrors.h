@@ -19,6 +19,7 @@ constexpr int NoTransaction = 3902;       // COMMIT without BEGIN TRANSACTION
 constexpr int NoTransactionToRollBack = 3903;
 constexpr int NoTransactionForSavepoint = 628;  // SAVE TRANSACTION outside a transaction
 constexpr int CannotFetchBackward = -2147217884;  // a forward-only recordset asked to go back
+constexpr int InvalidText = 3001;         // a text that is no valid Unicode (a lone surrogate)
 }  // namespace failure
 
 // Failures of the database that a station meets in daily work, in SQL
@@ -52,6 +53,12 @@ QString explanation(const Error& e);
 
 // An error of the layer itself.
 Error layerError(long number, const QString& sqlState, const QString& description);
+
+// The refusal of a statement whose text is no valid UTF-16: half of a
+// surrogate pair without the other half, as a text cut in the middle of a
+// character leaves it. No database keeps such a text as it stands (each
+// route converts it to UTF-8 on its way), so it is refused before it runs.
+Error invalidText();
 
 // A database refused at its opening, in one sentence that names it (the file
 // or the database the connection string gives) and says why. Every route

@@ -20,9 +20,20 @@ SQLWCHAR* wide(const QString& s)
     return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(s.utf16())));
 }
 
+// Every character as the driver gave it: QString::fromUtf16 would read a
+// leading U+FEFF or U+FFFE as a byte-order mark, dropping it or swapping
+// every character after it.
 QString fromWide(const SQLWCHAR* p, qsizetype chars)
 {
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(p), chars);
+    return QString(reinterpret_cast<const QChar*>(p), chars);
+}
+
+// A name the driver wrote into a buffer, up to the end it marked: the
+// SQLite driver gives the length of a column's name in bytes of UTF-8, more
+// than its characters when the name holds any past ASCII.
+QString fromWideBuffer(const SQLWCHAR* p, qsizetype room)
+{
+    return fromWide(p, std::find(p, p + room, SQLWCHAR(0)) - p);
 }
 
 bool ok(SQLRETURN rc)
@@ -125,6 +136,12 @@ public:
 
     void run(const QString& sql, const std::vector<QVariant>& params)
     {
+        // Drivers convert the text to UTF-8 or to the server's character
+        // set on its way, where half a surrogate pair has no form of its
+        // own: the SQLite driver refuses such a statement as a syntax error,
+        // and stores such a bound value as bytes that are no UTF-8.
+        if (!sql.isValidUtf16())
+            throw BackendFailure{{invalidText()}};
         m_params.resize(params.size());
         for (std::size_t i = 0; i < params.size(); ++i)
             bind(static_cast<SQLUSMALLINT>(i + 1), params[i], m_params[i]);
@@ -168,6 +185,8 @@ public:
                 p.text = dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
             else
                 p.text = v.toString();
+            if (!p.text.isValidUtf16())
+                throw BackendFailure{{invalidText()}};
             p.indicator = static_cast<SQLLEN>(p.text.size() * 2);
             rc = SQLBindParameter(h, index, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
                                   static_cast<SQLULEN>(std::max<qsizetype>(1, p.text.size())), 0, wide(p.text),
@@ -212,7 +231,7 @@ public:
             SQLLEN autoUnique = 0;
             SQLColAttributeW(h, c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
             Column col;
-            col.name = fromWide(name, std::min<SQLSMALLINT>(nameLength, 255));
+            col.name = fromWideBuffer(name, std::min<SQLSMALLINT>(nameLength, 255));
             col.type = typeFromOdbc(sqlType, fromWide(typeName, std::min<qsizetype>(typeNameLength / 2, 127)));
             col.definedSize = static_cast<int>(std::min<SQLULEN>(size, 2147483647));
             col.autoIncrement = autoUnique == SQL_TRUE;

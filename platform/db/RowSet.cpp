@@ -1,6 +1,7 @@
 #include "RowSet.h"
 
 #include "Literals.h"
+#include "NativeErrors.h"
 #include "platform/RuntimeError.h"
 #include "platform/Value.h"
 
@@ -16,6 +17,17 @@
 namespace db {
 
 namespace {
+
+// Qt's reading of UTF-8 takes a leading U+FEFF for a byte-order mark and
+// drops it; a stored text comes back with every character it holds.
+constexpr auto kKeepsEveryCharacter = QStringDecoder::Flag::ConvertInitialBom;
+
+QString textOfUtf8(const char* text, qsizetype length)
+{
+    if (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+        return QStringDecoder(QStringDecoder::Utf8, kKeepsEveryCharacter).decode(QByteArrayView(text, length));
+    return QString::fromUtf8(text, length);
+}
 
 bool isTextType(int t)
 {
@@ -260,7 +272,7 @@ bool overwriteText(QVariant& slot, const char* text, std::uint32_t length)
     for (; i < length && in[i] < 0x80; ++i)
         out[i] = QChar(in[i]);
     if (i < length) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
+        QStringDecoder utf8(QStringDecoder::Utf8, kKeepsEveryCharacter);
         out = utf8.appendToBuffer(out + i, QByteArrayView(text + i, length - i));
         s->truncate(out - s->constData());
     }
@@ -283,12 +295,12 @@ QVariant& CellReader::textValue(int column, int t, const char* text, std::uint32
         // string takes its place in the variant, which is not built again.
         if (!overwriteText(last.value, text, length)) {
             if (last.value.typeId() == QMetaType::QString)
-                *static_cast<QString*>(last.value.data()) = QString::fromUtf8(text, length);
+                *static_cast<QString*>(last.value.data()) = textOfUtf8(text, length);
             else
-                last.value = QString::fromUtf8(text, length);
+                last.value = textOfUtf8(text, length);
         }
     } else {
-        last.value = textAsType(QString::fromUtf8(text, length), t);
+        last.value = textAsType(textOfUtf8(text, length), t);
     }
     return last.value;
 }
@@ -322,10 +334,10 @@ QVariant CellReader::read(int column, int t, CellStorage storage, std::uint64_t 
     case CellStorage::Text:
         return textValue(column, t, reinterpret_cast<const char*>(payload), length);
     case CellStorage::Blob: {
-        const QByteArray bytes(reinterpret_cast<const char*>(payload), length);
+        const auto* bytes = reinterpret_cast<const char*>(payload);
         if (isTextType(t))
-            return QString::fromUtf8(bytes);
-        return bytes;
+            return textOfUtf8(bytes, length);
+        return QByteArray(bytes, length);
     }
     }
     return {};
@@ -390,7 +402,7 @@ QVariant RowSet::stored(std::size_t row, int column) const
         std::memcpy(&d, &c.payload, sizeof d);
         return QVariant(d);
     }
-    case Storage::Text: return QString::fromUtf8(reinterpret_cast<const char*>(c.payload), c.length);
+    case Storage::Text: return textOfUtf8(reinterpret_cast<const char*>(c.payload), c.length);
     case Storage::Blob: return QByteArray(reinterpret_cast<const char*>(c.payload), c.length);
     }
     return {};
@@ -439,6 +451,12 @@ QVariant RowSet::storedForm(const QVariant& value, int t)
     if (!value.isValid() || lang::isNull(value))
         return lang::null();
     const int vt = value.typeId();
+    // Kept as UTF-8, where half a surrogate pair has no form (Qt would
+    // write '?' for it): refused here, before the row is written.
+    if (vt == QMetaType::QString && !static_cast<const QString*>(value.constData())->isValidUtf16()) {
+        const Error refused = invalidText();
+        throw RuntimeError(static_cast<int>(refused.Number), refused.Description);
+    }
     const bool isDateValue = vt == QMetaType::QDateTime || vt == QMetaType::QDate;
     auto dateOf = [&]() -> QDateTime {
         return vt == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();

@@ -93,7 +93,8 @@ public:
 
     // A value assigned to a field of the given type, converted to the form the
     // database stores (dates as ISO text, Booleans as 0/1, numbers as numbers).
-    // Fails with a type mismatch for a text that is no date or number.
+    // Fails with a type mismatch for a text that is no date or number, and
+    // refuses a text with half a surrogate pair (invalidText).
     static QVariant storedForm(const QVariant& value, int fieldType);
     // A stored value as a statement binds it: a date column's text as the
     // date it is, which each route binds as its server reads a date (Oracle

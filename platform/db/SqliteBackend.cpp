@@ -7,10 +7,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db {
 
@@ -49,6 +51,27 @@ struct Statement {
     ~Statement() { sqlite3_finalize(s); }
 };
 
+// A text as SQLite is given it: UTF-8, the file's own encoding. Given UTF-16,
+// SQLite reads a leading U+FEFF as a byte-order mark and drops it, a leading
+// U+FFFE as the other byte order and swaps every character after it, and
+// half of a surrogate pair as a whole one, taking the character after it
+// along (the apostrophe that closes a literal among them). A text with half
+// a pair is refused: it has no UTF-8 (Qt would write '?' for it).
+QByteArray utf8(QStringView text)
+{
+    if (!text.isValidUtf16())
+        throw BackendFailure{{invalidText()}};
+    return text.toUtf8();
+}
+
+// A text SQLite hands out as UTF-16 (a name, a message), every character
+// kept: QString::fromUtf16 would read a leading U+FEFF or U+FFFE as a
+// byte-order mark.
+QString textOfUtf16(const void* text)
+{
+    return QString(static_cast<const QChar*>(text));
+}
+
 void bind(sqlite3_stmt* s, int index, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -83,8 +106,8 @@ void bind(sqlite3_stmt* s, int index, const QVariant& v)
         return;
     }
     default: {
-        const QString t = v.toString();
-        sqlite3_bind_text16(s, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+        const QByteArray t = utf8(v.toString());
+        sqlite3_bind_text(s, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
         return;
     }
     }
@@ -99,7 +122,7 @@ std::vector<Column> describeColumns(sqlite3_stmt* st, std::vector<bool>& undecla
     undeclared.assign(static_cast<std::size_t>(count), false);
     for (int c = 0; c < count; ++c) {
         Column& col = columns[static_cast<std::size_t>(c)];
-        col.name = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(st, c)));
+        col.name = textOfUtf16(sqlite3_column_name16(st, c));
         if (const char* decl = sqlite3_column_decltype(st, c)) {
             const DeclaredType t = typeFromDeclaration(QString::fromUtf8(decl));
             col.type = t.type;
@@ -399,7 +422,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::open(const QString& path)
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         const QString message =
-            handle ? QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(handle))) : QString::fromUtf8(sqlite3_errstr(opened));
+            handle ? textOfUtf16(sqlite3_errmsg16(handle)) : QString::fromUtf8(sqlite3_errstr(opened));
         const int systemError = handle ? sqlite3_system_errno(handle) : 0;
         sqlite3_close(handle);
         throw openingFailure(sqliteError(opened, QCoreApplication::translate("QSQLiteDriver", "Error opening database") +
@@ -495,7 +518,7 @@ SqliteBackend::~SqliteBackend()
 BackendFailure SqliteBackend::failure() const
 {
     const int code = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(m_db)));
+    const QString message = textOfUtf16(sqlite3_errmsg16(m_db));
     return BackendFailure{{sqliteError(code, message)}};
 }
 
@@ -530,14 +553,15 @@ void SqliteBackend::settleCursors()
 
 sqlite3_stmt* SqliteBackend::prepare(const QString& sql, const std::vector<QVariant>& params)
 {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare16_v2(m_db, sql.utf16(), static_cast<int>(sql.size() * 2), &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
+    const QByteArray text = utf8(sql);
+    Statement st;
+    // With its terminating NUL counted, SQLite reads the text where it is
+    // rather than copying it first.
+    if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size() + 1), &st.s, nullptr) != SQLITE_OK)
         fail();
-    }
-    for (std::size_t i = 0; s && i < params.size(); ++i)
-        bind(s, static_cast<int>(i + 1), params[i]);
-    return s;
+    for (std::size_t i = 0; st.s && i < params.size(); ++i)
+        bind(st.s, static_cast<int>(i + 1), params[i]);
+    return std::exchange(st.s, nullptr);
 }
 
 int SqliteBackend::realOfLiteral(const QString& digits, double& value)
@@ -585,6 +609,8 @@ bool SqliteBackend::executeBound(const BoundInsert& insert, long& changed)
             return false;
     }
     sqlite3_stmt* const s = current.statement;
+    if (m_boundTexts.size() < insert.values.size())
+        m_boundTexts.resize(insert.values.size());
     int bound = SQLITE_OK;
     for (std::size_t i = 0; i < insert.values.size() && bound == SQLITE_OK; ++i) {
         const BoundValue& v = insert.values[i];
@@ -592,9 +618,18 @@ bool SqliteBackend::executeBound(const BoundInsert& insert, long& changed)
         switch (v.kind) {
         case BoundValue::Kind::Null: bound = sqlite3_bind_null(s, index); break;
         case BoundValue::Kind::Integer: bound = sqlite3_bind_int64(s, index, v.integer); break;
-        case BoundValue::Kind::Text:
-            bound = sqlite3_bind_text16(s, index, v.text.utf16(), static_cast<int>(v.text.size() * 2), SQLITE_TRANSIENT);
+        case BoundValue::Kind::Text: {
+            if (!v.text.isValidUtf16()) {
+                bound = SQLITE_MISMATCH;
+                break;
+            }
+            QByteArray& t = m_boundTexts[i];
+            t.resize(v.text.size() * 3);
+            const char* end = QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
+                                  .appendToBuffer(t.data(), v.text);
+            bound = sqlite3_bind_text(s, index, t.constData(), static_cast<int>(end - t.constData()), SQLITE_STATIC);
             break;
+        }
         case BoundValue::Kind::Real: {
             double value = 0;
             bound = realOfLiteral(v.text, value);
@@ -605,7 +640,8 @@ bool SqliteBackend::executeBound(const BoundInsert& insert, long& changed)
         }
     }
     // A value SQLite will not take bound (longer than its limit) is left to
-    // the literal, which the engine refuses in its own words.
+    // the literal, which the engine refuses in its own words; a text with
+    // half a surrogate pair too, which the text's preparation refuses.
     if (bound != SQLITE_OK) {
         sqlite3_finalize(s);
         return false;

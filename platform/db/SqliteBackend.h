@@ -142,6 +142,10 @@ private:
         sqlite3_stmt* statement = nullptr;
     };
     std::vector<KeptInsert> m_inserts;
+    // The UTF-8 of a row's texts, by their place in the row, kept until the
+    // row is written: SQLite reads them where they are, and the buffers
+    // serve the next row again.
+    std::vector<QByteArray> m_boundTexts;
     sqlite3_stmt* m_realOfText = nullptr;
 };
 

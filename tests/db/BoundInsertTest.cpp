@@ -158,6 +158,10 @@ TEST(BoundInsert, StoresWhatItsLiteralsStore)
         "-12.0", "0.0", "-0.0", "3.14159265358979323846264338327950288", "100000000000.1234", "-100000000000.1234",
         "99999999999999.9999", "1e308", "1e999", "-1e999", "4.9e-324", "2.2250738585072011e-308", "0.30000000000000004",
         "123456789012345678901234567890.123456789",
+        // A byte-order mark, and its swapped form, as a text from a file or
+        // a web page brings them: at the start, in the middle, at the end.
+        "'\uFEFFL9'", "'L\uFEFF9'", "'L9\uFEFF'", "'\uFEFF'", "'\uFEFF\uFEFF'", "'\uFEFF12'", "'\uFEFF-0.5'",
+        "'\uFFFEL1'", "'L\uFFFE1'", "'L1\uFFFE'", "'\uFFFE\uFEFF'", "'\uFFFE12'", "'\U0001D11E clave'",
     };
     for (const char* literal : literals) {
         const QString sql = sevenTimes(QString::fromUtf8(literal));
@@ -183,6 +187,29 @@ TEST(BoundInsert, StoresWhatItsLiteralsStore)
         const auto [written, bound] = storedBothWays(f, sql);
         EXPECT_EQ(bound, written) << statement;
     }
+}
+
+// Half a surrogate pair has no UTF-8: a row carrying one, alone at either
+// end of a value, in its middle, or just before a doubled apostrophe, is
+// refused, and nothing is stored; a whole pair is stored as written.
+TEST(BoundInsert, RefusesAValueThatIsNoUnicode)
+{
+    File f(kAffinities);
+    const QString alta(QChar(0xD800));
+    const QString baja(QChar(0xDFFF));
+    const QString values[] = {alta, alta + u'x', u'x' + alta, u'x' + baja + u'y', baja + alta,
+                              alta + QStringLiteral("''"), QStringLiteral("''") + baja};
+    for (const QString& value : values) {
+        const QString sql = sevenTimes(u'\'' + value + u'\'');
+        ASSERT_TRUE(db::boundInsert(sql));
+        const std::optional<db::Error> refused = f.failure(sql);
+        ASSERT_TRUE(refused) << sql.toStdString();
+        EXPECT_EQ(refused->Description, db::invalidText().Description);
+        EXPECT_EQ(refused->Number, db::failure::InvalidText);
+        EXPECT_TRUE(f.rows(QStringLiteral("SELECT * FROM t")).empty()) << sql.toStdString();
+    }
+    const auto [written, bound] = storedBothWays(f, sevenTimes(QStringLiteral("'%1%2'").arg(QChar(0xD834), QChar(0xDD1E))));
+    EXPECT_EQ(bound, written);
 }
 
 // Reals are read from their digits by SQLite's own routine, which is not

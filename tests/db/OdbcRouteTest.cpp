@@ -312,6 +312,27 @@ TEST(OdbcRoute, OracleWithoutADriverFailsWithAClearMessage)
     EXPECT_EQ(cn.dialect(), db::Dialect::Oracle);
 }
 
+// Half a surrogate pair has no form in the character set a driver sends to
+// Oracle or SQL Server: a statement carrying one is refused in the
+// operator's words before it reaches the driver, as behind the SQLite driver
+// (TextAsWritten). The test driver would take it without a word.
+TEST(OdbcRoute, ATextWithHalfASurrogatePairNeverReachesAServersDriver)
+{
+    ScopedEnv driver("APP_ORACLE_ODBC_DRIVER", QByteArray(CONTROLADOR_ORACLE_PRUEBA));
+    ScopedEnv tables("ORACLE_DE_PRUEBA_TABLAS", QByteArray("TA_CONFIGURACION"));
+    db::Connection cn;
+    cn.Open(QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;"));
+    ASSERT_EQ(cn.dialect(), db::Dialect::Oracle);
+    cn.Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'uno' WHERE CLAVE = 'A'"));
+    try {
+        cn.Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'x%1' WHERE CLAVE = 'A'").arg(QChar(0xDC00)));
+        ADD_FAILURE() << "sent to the driver";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.description(), db::invalidText().Description);
+        EXPECT_EQ(cn.errors().Item(0).Number, db::failure::InvalidText);
+    }
+}
+
 namespace {
 
 // Stations saving lines at the same moment, each from its own process and
