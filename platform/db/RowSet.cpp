@@ -16,18 +16,15 @@
 
 namespace db {
 
-namespace {
-
-// Qt's reading of UTF-8 takes a leading U+FEFF for a byte-order mark and
-// drops it; a stored text comes back with every character it holds.
-constexpr auto kKeepsEveryCharacter = QStringDecoder::Flag::ConvertInitialBom;
-
 QString textOfUtf8(const char* text, qsizetype length)
 {
     if (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
-        return QStringDecoder(QStringDecoder::Utf8, kKeepsEveryCharacter).decode(QByteArrayView(text, length));
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+            .decode(QByteArrayView(text, length));
     return QString::fromUtf8(text, length);
 }
+
+namespace {
 
 bool isTextType(int t)
 {
@@ -272,7 +269,7 @@ bool overwriteText(QVariant& slot, const char* text, std::uint32_t length)
     for (; i < length && in[i] < 0x80; ++i)
         out[i] = QChar(in[i]);
     if (i < length) {
-        QStringDecoder utf8(QStringDecoder::Utf8, kKeepsEveryCharacter);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         out = utf8.appendToBuffer(out + i, QByteArrayView(text + i, length - i));
         s->truncate(out - s->constData());
     }

@@ -19,6 +19,10 @@ struct Column {
     bool autoIncrement = false; // filled by the database on insert (rowid, identity)
 };
 
+// A text stored as UTF-8, every character kept: Qt's own reading takes a
+// leading U+FEFF for a byte-order mark and drops it.
+QString textOfUtf8(const char* text, qsizetype length);
+
 // How the database stores one value.
 enum class CellStorage : std::uint8_t { Null, Integer, Real, Text, Blob };
 

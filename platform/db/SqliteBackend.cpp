@@ -31,8 +31,9 @@ int compareIgnoringCaseAndTrailingBlanks(void*, int n1, const void* p1, int n2, 
         unsigned char ca = a[i];
         unsigned char cb = b[i];
         if (ca >= 0x80 || cb >= 0x80) {
-            const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i);
-            const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i);
+            // A U+FEFF is a character of the code like any other.
+            const QString sa = textOfUtf8(reinterpret_cast<const char*>(a + i), n1 - i);
+            const QString sb = textOfUtf8(reinterpret_cast<const char*>(b + i), n2 - i);
             const int c = sa.compare(sb, Qt::CaseInsensitive);
             return c < 0 ? -1 : (c > 0 ? 1 : 0);
         }

@@ -136,6 +136,36 @@ TEST(TextAsWritten, AByteOrderMarkIsStoredKeptAndReadAsWritten)
     }
 }
 
+// Where the program compares a code with a text, a U+FEFF is part of the
+// code wherever it stands: "<U+FEFF>Q9" is not "Q9", while case and trailing
+// blanks are still set aside as SQL Server sets them aside.
+TEST(TextAsWritten, AByteOrderMarkKeepsACodeApartFromTheSameLettersWithoutIt)
+{
+    Demo d(kRutas[0]);
+    d.cn.Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('\uFEFFQ9', '1'), ('Q9', '2'), "
+                                "('L\uFEFF9', '3'), ('L9', '4'), ('\uFEFFZ1', '5')"));
+    const struct {
+        QString clave;
+        QString valores;
+    } casos[] = {
+        {QStringLiteral("Q9"), QStringLiteral("2")},
+        {QStringLiteral("q9  "), QStringLiteral("2")},
+        {QStringLiteral("\uFEFFq9 "), QStringLiteral("1")},
+        {QStringLiteral("L9"), QStringLiteral("4")},
+        {QStringLiteral("l\uFEFF9"), QStringLiteral("3")},
+        {QStringLiteral("Z1"), QString()},
+    };
+    for (const auto& c : casos) {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '%1' ORDER BY VALOR").arg(c.clave),
+                d.cn);
+        QStringList valores;
+        for (; !rs.Eof(); rs.MoveNext())
+            valores << rs.text(0);
+        EXPECT_EQ(valores.join(u','), c.valores) << hex(c.clave).toStdString();
+    }
+}
+
 // Half a surrogate pair, alone at either end, in the middle, or just before
 // the apostrophe that a doubled one protects: the statement is refused
 // before it runs, whatever runs it (a row's INSERT, the text of an UPDATE, a
