@@ -26,6 +26,7 @@
 namespace {
 
 const QString kNbsp = QStringLiteral("\u00A0");
+const QString kMarca = QStringLiteral("\uFEFF");
 
 // The code without the blanks after it, which the server and the triggers
 // drop.
@@ -36,11 +37,12 @@ QString sinBlancosFinales(QString codigo)
     return codigo;
 }
 
-// A code with its blanks, tabs and no-break spaces in sight.
+// A code with its blanks, tabs, no-break spaces and marks in sight.
 QString aLaVista(QString codigo)
 {
     codigo.replace(u'\t', QStringLiteral("\\t"));
     codigo.replace(kNbsp, QStringLiteral("\\u00A0"));
+    codigo.replace(kMarca, QStringLiteral("\\uFEFF"));
     return u'[' + codigo + u']';
 }
 
@@ -205,10 +207,10 @@ TEST(CodigosGuardados, ProponerSavesEachLineUnderTheCodesItIsStoredWith)
 
 namespace {
 
-// The blanks, tabs and no-break spaces another program leaves before and
-// after a code.
-const QStringList kAntes{"", " ", "  ", "\t", kNbsp, " \t", kNbsp + " "};
-const QStringList kDespues{"", " ", "\t", kNbsp, "\t ", kNbsp + "  "};
+// The blanks, tabs, no-break spaces and byte-order marks another program
+// leaves before and after a code.
+const QStringList kAntes{"", " ", "  ", "\t", kNbsp, " \t", kNbsp + " ", kMarca, " " + kMarca};
+const QStringList kDespues{"", " ", "\t", kNbsp, "\t ", kNbsp + "  ", kMarca, kMarca + " "};
 
 // One generated file: two depots, each with articles in two units and
 // equivalent between them, lines of several lots in either unit, and
