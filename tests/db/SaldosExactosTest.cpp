@@ -6,10 +6,12 @@
 // the changes the balances depend on move them; and a file of an earlier
 // version, brought up to date, holds what a new file fed the same rows
 // holds.
+#include "ContenidoArchivo.h"
+
 #include "db/EmbeddedDatabase.h"
 #include "platform/db/Connection.h"
+#include "tests/support/VersionesAnteriores.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -289,35 +291,6 @@ TEST(SaldosExactos, AGroupWhoseOnlyMovementHasNoQuantityShowsNone)
 
 namespace {
 
-// A file as the version before the schema was numbered made it (its schema,
-// no rows), and one of the version before this one: the same, brought up by
-// the two steps that followed it.
-QString earlierFile(const QTemporaryDir& dir, const QString& name, int version)
-{
-    const QString path = dir.filePath(name);
-    const auto script = [](const QString& file) {
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-        return QString::fromUtf8(f.readAll());
-    };
-    sqlite3* nuevo = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &nuevo);
-    sqlite3_close(nuevo);
-    Base db(path);
-    QString error;
-    EXPECT_TRUE(db.run(script(QStringLiteral(EARLIER_VERSION_DIR "/schema.sql")), &error)) << error.toStdString();
-    if (version >= 2) {
-        for (const char* step : {"upgrade-kept-balances.sql", "upgrade-toolkit-stock.sql"}) {
-            EXPECT_TRUE(db.run(QStringLiteral("BEGIN;") + script(QStringLiteral(DB_SOURCE_DIR "/%1").arg(QLatin1String(step)))
-                               + QStringLiteral(";COMMIT;"),
-                               &error))
-                << step << ": " << error.toStdString();
-        }
-    }
-    db.run(QStringLiteral("PRAGMA user_version = %1").arg(version));
-    return path;
-}
-
 // Rows written by another program: articles under codes a trailing blank or
 // letter case apart (one kept untrimmed through INSERT OR IGNORE), units,
 // movements of both sides, some overwritten by REPLACE, opening balances.
@@ -374,29 +347,6 @@ QStringList generatedRows(unsigned seed)
     return sql;
 }
 
-// Every kept table and view, each row's text upper-cased (codes compare
-// without regard to case), sorted; the shares added up apart to the
-// millionth of a ten-thousandth, as their order of adding may tell apart.
-QStringList keptRows(const QString& path)
-{
-    Base db(path);
-    QStringList all;
-    for (const char* sql :
-         {"SELECT 'L', * FROM STK_SERIES_Y_LOTES", "SELECT 'U', * FROM STK_SALDOS_UNIDADES",
-          "SELECT 'A', * FROM STK_UNIDADES_ARTICULO",
-          "SELECT 'DL', IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, printf('%.6f', Resto), Filas, CANTIDAD "
-          "FROM STK_SERIES_Y_LOTES_SALDOS",
-          "SELECT 'DU', IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, printf('%.6f', Resto), Filas, STOCK "
-          "FROM STK_SALDOS_UNIDADES_SALDOS",
-          "SELECT 'K', Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidadBase, Saldo, SaldoPosicion, "
-          "id, Filas, Suma, Sumados, Factor FROM AC_SALDOSDRAVELO",
-          "SELECT 'S', * FROM Stk_Dravelo_Sin_Asignar", "SELECT 'Y', * FROM AC_SALDOSLAYOUT"})
-        for (const QString& row : db.rows(QString::fromLatin1(sql)))
-            all << row.toUpper();
-    all.sort();
-    return all;
-}
-
 void openAsTheProgramDoes(const QString& path)
 {
     db::Connection cn;
@@ -408,31 +358,46 @@ void openAsTheProgramDoes(const QString& path)
 
 }  // namespace
 
-// The same rows written into a file of the version before the schema was
-// numbered, into one of the version before this one (whose triggers let a
-// REPLACE leave a phantom balance), and into a new file: once the first two
-// are brought up to date, every kept table holds what the new file's does.
-TEST(SaldosExactos, AnUpgradedFileHoldsWhatANewFileFedTheSameRowsHolds)
+// The same rows written into a file of each earlier version (some of whose
+// triggers let a REPLACE leave a phantom balance) and into a new file; then,
+// once the earlier files are brought up to date, more rows written into all
+// of them. Each upgraded file then has the new file's schema, every row of
+// sqlite_master, and holds in every kept table what the new file's holds:
+// its triggers are the new file's, and so are the balances they keep.
+TEST(SaldosExactos, AFileUpgradedFromEveryEarlierVersionIsANewFile)
 {
     for (const unsigned seed : {1u, 2u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         QTemporaryDir dir;
         const QString fresh = newFile(dir, QStringLiteral("nueva.db"));
-        const QString v0 = earlierFile(dir, QStringLiteral("v0.db"), 0);
-        const QString v2 = earlierFile(dir, QStringLiteral("v2.db"), 2);
-        for (const QString& path : {fresh, v0, v2}) {
+        QStringList earlier;
+        for (int version = 0; version < EmbeddedDatabase::schemaVersion(); ++version) {
+            earlier << dir.filePath(QStringLiteral("v%1.db").arg(version));
+            QString error;
+            ASSERT_TRUE(versiones_anteriores::archivo(earlier.last(), version, false, &error)) << error.toStdString();
+        }
+        const auto write = [](const QString& path, unsigned rows) {
             Base db(path);
             db.run(QStringLiteral("BEGIN"));
-            for (const QString& sql : generatedRows(seed))
+            for (const QString& sql : generatedRows(rows))
                 db.run(sql);
             db.run(QStringLiteral("COMMIT"));
-        }
-        openAsTheProgramDoes(v0);
-        openAsTheProgramDoes(v2);
-        const QStringList expected = keptRows(fresh);
+        };
+        const QStringList all = QStringList(earlier) << fresh;
+        for (const QString& path : all)
+            write(path, seed);
+        for (const QString& path : earlier)
+            openAsTheProgramDoes(path);
+        for (const QString& path : all)
+            write(path, seed + 10);
+        const QStringList schema = contenido_archivo::esquema(fresh);
+        const QStringList expected = contenido_archivo::filasMantenidas(fresh);
         ASSERT_GT(expected.size(), 50);
-        EXPECT_EQ(keptRows(v0), expected) << "from the first version";
-        EXPECT_EQ(keptRows(v2), expected) << "from the version before";
+        for (int version = 0; version < earlier.size(); ++version) {
+            SCOPED_TRACE("from version " + std::to_string(version));
+            EXPECT_TRUE(contenido_archivo::mismasFilas(contenido_archivo::esquema(earlier.at(version)), schema));
+            EXPECT_TRUE(contenido_archivo::mismasFilas(contenido_archivo::filasMantenidas(earlier.at(version)), expected));
+        }
     }
 }
 
@@ -442,7 +407,8 @@ TEST(SaldosExactos, AnUpgradedFileHoldsWhatANewFileFedTheSameRowsHolds)
 TEST(SaldosExactos, AnUpgradedFileCountsAnArticlesUnitsFromItsTrimmedRow)
 {
     QTemporaryDir dir;
-    const QString v2 = earlierFile(dir, QStringLiteral("v2.db"), 2);
+    const QString v2 = dir.filePath(QStringLiteral("v2.db"));
+    ASSERT_TRUE(versiones_anteriores::archivo(v2, 2));
     {
         Base db(v2);
         ASSERT_TRUE(db.run(QStringLiteral(
