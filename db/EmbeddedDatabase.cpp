@@ -146,6 +146,10 @@ const std::vector<const char*> kUpgradeSteps = {
     nullptr,
     // What is left of a line without position read through the groups' index.
     nullptr,
+    // Every kept balance reads back as the nearest floating value to its
+    // exact decimal: conversions between units kept in whole numbers, and
+    // the put-away movements taken as whole ten-thousandths.
+    nullptr,
 };
 
 int intOf(db::ConnectionBackend& backend, const QString& sql)

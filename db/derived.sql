@@ -238,12 +238,13 @@ WHERE ROUND(p.cantidad - IFNULL(e.cantidad, 0), 4) > 0;
 -- transaction of each change, so that reading them is reading rows: one row
 -- per key while rows are counted in it. Quantities are taken as whole
 -- ten-thousandths (their whole part and their fraction apart, so that every
--- value a numeric(18,4) column holds counts exactly) and added up exactly
--- (Suma) where the unit they go into is the one they were written in or a
--- whole number of it; a share of another unit that is not a whole number of
--- ten-thousandths (a unit of a box of three) is added up apart (Resto), and
--- a balance with such shares is rounded to the ten-thousandth once, whole,
--- as it is shown, so that three units of a box of three are one box. Codes keep their leading
+-- value a numeric(18,4) column holds counts exactly) and converted and added
+-- up in whole numbers: every unit of an article is a whole number of parts
+-- of one part they share (STK_UNIDADES_PARTES), so that a share of another
+-- unit that is not a whole number of ten-thousandths (a unit of a box of
+-- three) is kept as parts of one, and a balance is rounded to the
+-- ten-thousandth once, whole, as it is shown: three units of a box of three
+-- are one box, and what cancels leaves nothing. Codes keep their leading
 -- blanks (right-justified) and compare without regard to case or trailing
 -- blanks; a blank lot, serial number or position is NULL. A balance of 0 is
 -- not shown. The rows of one lot and serial number stay in the order they
@@ -272,61 +273,122 @@ WHERE ROUND(p.cantidad - IFNULL(e.cantidad, 0), 4) > 0;
 -- that keep the tables and the views that show them.
 
 -- The units an article is counted in, each with how many of it make one of
--- the article's own unit (Factor) and how many of the article's own unit
--- one of it makes (Inverso), both from the coefficient as it is stored:
--- its own unit (1), and each unit an equivalence pairs with it, as the
--- unit conversion reads S_TA_EQUIV (a row from the article's unit wins over
--- a row back to it; of two rows for the same pair, the higher coefficient,
--- then the first). A blank unit, four blanks here, stands for its own.
--- Units right-justified to 4. The article is the master's row stored under
--- its code without trailing blanks (one whose trim was refused, as a
--- duplicate, counts for nothing). One row per unit, so that keeping them
--- never meets a conflict. Kept per article in STK_UNIDADES_ARTICULO.
+-- the article's own unit, as a fraction in lowest terms (Numerador over
+-- Denominador) of the coefficient as a numeric(18,6) column holds it, to the
+-- millionth (Millonesimas; its greatest common divisor with a million,
+-- Divisor, is a power of two times a power of five): its own unit (1), and
+-- each unit an equivalence pairs with it, as the unit conversion reads
+-- S_TA_EQUIV (a row from the article's unit wins over a row back to it; of
+-- two rows for the same pair, the higher coefficient, then the first). A
+-- blank unit, four blanks here, stands for its own. Units right-justified to
+-- 4. The article is the master's row stored under its code without trailing
+-- blanks (one whose trim was refused, as a duplicate, counts for nothing).
+-- One row per unit, so that keeping them never meets a conflict. Kept per
+-- article in STK_UNIDADES_ARTICULO.
 CREATE VIEW STK_UNIDADES_EQUIVALENTES AS
-SELECT a.IDARTICULO AS IdArticulo, printf('%4s', TRIM(a.IDUNIDAD)) AS Unidad, 1.0 AS Factor, 1.0 AS Inverso
-FROM V_MA_ARTICULOS a
-WHERE TRIM(IFNULL(a.IDUNIDAD, '')) <> '' AND a.IDARTICULO = RTRIM(a.IDARTICULO)
-UNION ALL
-SELECT a.IDARTICULO, '    ', 1.0, 1.0
-FROM V_MA_ARTICULOS a
-WHERE TRIM(IFNULL(a.IDUNIDAD, '')) <> '' AND a.IDARTICULO = RTRIM(a.IDARTICULO)
-UNION ALL
-SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD_EQUIV)), e.Coeficiente, 1.0 / e.Coeficiente
-FROM S_TA_EQUIV e
-JOIN V_MA_ARTICULOS a ON a.IDARTICULO = e.IdArticulo AND a.IDARTICULO = RTRIM(a.IDARTICULO)
-WHERE e.Coeficiente <> 0 AND TRIM(e.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
-  AND TRIM(e.IDUNIDAD_EQUIV) <> TRIM(a.IDUNIDAD) COLLATE NOCASE AND TRIM(e.IDUNIDAD_EQUIV) <> ''
-  AND NOT EXISTS (SELECT 1 FROM S_TA_EQUIV x
-                  WHERE x.IdArticulo = e.IdArticulo AND x.Coeficiente <> 0
-                    AND TRIM(x.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
-                    AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(e.IDUNIDAD_EQUIV) COLLATE NOCASE
-                    AND (x.Coeficiente > e.Coeficiente OR (x.Coeficiente = e.Coeficiente AND x.rowid < e.rowid)))
-UNION ALL
-SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD)), 1.0 / e.Coeficiente, e.Coeficiente
-FROM S_TA_EQUIV e
-JOIN V_MA_ARTICULOS a ON a.IDARTICULO = e.IdArticulo AND a.IDARTICULO = RTRIM(a.IDARTICULO)
-WHERE e.Coeficiente <> 0 AND TRIM(e.IDUNIDAD_EQUIV) = TRIM(a.IDUNIDAD) COLLATE NOCASE
-  AND TRIM(e.IDUNIDAD) <> TRIM(a.IDUNIDAD) COLLATE NOCASE AND TRIM(e.IDUNIDAD) <> ''
-  AND NOT EXISTS (SELECT 1 FROM S_TA_EQUIV x
-                  WHERE x.IdArticulo = e.IdArticulo AND x.Coeficiente <> 0
-                    AND ((TRIM(x.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
-                          AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(e.IDUNIDAD) COLLATE NOCASE)
-                      OR (TRIM(x.IDUNIDAD) = TRIM(e.IDUNIDAD) COLLATE NOCASE
-                          AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(a.IDUNIDAD) COLLATE NOCASE
-                          AND (x.Coeficiente > e.Coeficiente OR (x.Coeficiente = e.Coeficiente AND x.rowid < e.rowid)))));
+SELECT IdArticulo, Unidad,
+       CASE WHEN Directa THEN Millonesimas / Divisor ELSE 1000000 / Divisor END AS Numerador,
+       CASE WHEN Directa THEN 1000000 / Divisor ELSE Millonesimas / Divisor END AS Denominador
+FROM (SELECT IdArticulo, Unidad, Directa, Millonesimas,
+             (CASE WHEN Millonesimas % 64 = 0 THEN 64 WHEN Millonesimas % 32 = 0 THEN 32 WHEN Millonesimas % 16 = 0 THEN 16
+                   WHEN Millonesimas % 8 = 0 THEN 8 WHEN Millonesimas % 4 = 0 THEN 4 WHEN Millonesimas % 2 = 0 THEN 2 ELSE 1 END)
+             * (CASE WHEN Millonesimas % 15625 = 0 THEN 15625 WHEN Millonesimas % 3125 = 0 THEN 3125
+                     WHEN Millonesimas % 625 = 0 THEN 625 WHEN Millonesimas % 125 = 0 THEN 125
+                     WHEN Millonesimas % 25 = 0 THEN 25 WHEN Millonesimas % 5 = 0 THEN 5 ELSE 1 END) AS Divisor
+      FROM (SELECT IdArticulo, Unidad, Directa,
+                   CAST(Coeficiente AS INTEGER) * 1000000
+                   + CAST(ROUND((Coeficiente - CAST(Coeficiente AS INTEGER)) * 1000000) AS INTEGER) AS Millonesimas
+            FROM (SELECT a.IDARTICULO AS IdArticulo, printf('%4s', TRIM(a.IDUNIDAD)) AS Unidad, 1 AS Coeficiente, 1 AS Directa
+                  FROM V_MA_ARTICULOS a
+                  WHERE TRIM(IFNULL(a.IDUNIDAD, '')) <> '' AND a.IDARTICULO = RTRIM(a.IDARTICULO)
+                  UNION ALL
+                  SELECT a.IDARTICULO, '    ', 1, 1
+                  FROM V_MA_ARTICULOS a
+                  WHERE TRIM(IFNULL(a.IDUNIDAD, '')) <> '' AND a.IDARTICULO = RTRIM(a.IDARTICULO)
+                  UNION ALL
+                  -- From the article's unit: one of it is Coeficiente of the other.
+                  SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD_EQUIV)), e.Coeficiente, 1
+                  FROM S_TA_EQUIV e
+                  JOIN V_MA_ARTICULOS a ON a.IDARTICULO = e.IdArticulo AND a.IDARTICULO = RTRIM(a.IDARTICULO)
+                  WHERE e.Coeficiente <> 0 AND TRIM(e.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+                    AND TRIM(e.IDUNIDAD_EQUIV) <> TRIM(a.IDUNIDAD) COLLATE NOCASE AND TRIM(e.IDUNIDAD_EQUIV) <> ''
+                    AND NOT EXISTS (SELECT 1 FROM S_TA_EQUIV x
+                                    WHERE x.IdArticulo = e.IdArticulo AND x.Coeficiente <> 0
+                                      AND TRIM(x.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+                                      AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(e.IDUNIDAD_EQUIV) COLLATE NOCASE
+                                      AND (x.Coeficiente > e.Coeficiente OR (x.Coeficiente = e.Coeficiente AND x.rowid < e.rowid)))
+                  UNION ALL
+                  -- Back to it: one of the other is Coeficiente of the article's unit.
+                  SELECT e.IdArticulo, printf('%4s', TRIM(e.IDUNIDAD)), e.Coeficiente, 0
+                  FROM S_TA_EQUIV e
+                  JOIN V_MA_ARTICULOS a ON a.IDARTICULO = e.IdArticulo AND a.IDARTICULO = RTRIM(a.IDARTICULO)
+                  WHERE e.Coeficiente <> 0 AND TRIM(e.IDUNIDAD_EQUIV) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+                    AND TRIM(e.IDUNIDAD) <> TRIM(a.IDUNIDAD) COLLATE NOCASE AND TRIM(e.IDUNIDAD) <> ''
+                    AND NOT EXISTS (SELECT 1 FROM S_TA_EQUIV x
+                                    WHERE x.IdArticulo = e.IdArticulo AND x.Coeficiente <> 0
+                                      AND ((TRIM(x.IDUNIDAD) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+                                            AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(e.IDUNIDAD) COLLATE NOCASE)
+                                        OR (TRIM(x.IDUNIDAD) = TRIM(e.IDUNIDAD) COLLATE NOCASE
+                                            AND TRIM(x.IDUNIDAD_EQUIV) = TRIM(a.IDUNIDAD) COLLATE NOCASE
+                                            AND (x.Coeficiente > e.Coeficiente
+                                                 OR (x.Coeficiente = e.Coeficiente AND x.rowid < e.rowid)))))))
+      WHERE Millonesimas <> 0);
+-- The units kept in STK_UNIDADES_ARTICULO, each with how many parts it
+-- holds (Partes) of one part that every unit of its article holds a whole
+-- number of times: then a quantity in one unit is one in another times a
+-- ratio of two whole numbers, and a sum of them can be kept exactly. The
+-- article's own unit holds as many parts (Comun) as the least common
+-- multiple of the units' numerators: 1 where every numerator is 1 (the
+-- usual case: the other units are whole numbers of the article's own),
+-- else taken one unit after another by Euclid's algorithm on (x, y). None
+-- (NULL) for every unit of an article with a unit whose fraction is not
+-- positive or that would hold more than 3037000499 parts, the most that two
+-- counts can be multiplied within an integer: its balances are converted
+-- movement by movement.
+CREATE VIEW STK_UNIDADES_PARTES AS
+SELECT IdArticulo, Unidad,
+       CASE WHEN Comun BETWEEN 1 AND 3037000499
+             AND NOT EXISTS (SELECT 1 FROM STK_UNIDADES_ARTICULO o
+                             WHERE o.IdArticulo = c.IdArticulo
+                               AND (o.Numerador <= 0 OR o.Denominador <= 0
+                                    OR c.Comun / o.Numerador * o.Denominador > 3037000499))
+            THEN Comun / Numerador * Denominador END AS Partes
+FROM (SELECT a.IdArticulo, a.Unidad, a.Numerador, a.Denominador,
+             CASE WHEN NOT EXISTS (SELECT 1 FROM STK_UNIDADES_ARTICULO o WHERE o.IdArticulo = a.IdArticulo AND o.Numerador <> 1)
+                  THEN 1
+                  ELSE (WITH RECURSIVE multiplo (Unidad, Comun, x, y) AS (
+                            SELECT Unidad, 1, 1, Numerador FROM STK_UNIDADES_ARTICULO
+                            WHERE IdArticulo = a.IdArticulo
+                              AND Unidad = (SELECT MIN(Unidad) FROM STK_UNIDADES_ARTICULO WHERE IdArticulo = a.IdArticulo)
+                            UNION ALL
+                            SELECT CASE WHEN m.y = 0 THEN s.Unidad ELSE m.Unidad END,
+                                   CASE WHEN m.y = 0 THEN m.Comun / m.x * u.Numerador ELSE m.Comun END,
+                                   CASE WHEN m.y = 0 THEN m.Comun / m.x * u.Numerador ELSE m.y END,
+                                   CASE WHEN m.y = 0 THEN s.Numerador ELSE m.x % m.y END
+                            FROM multiplo m
+                            JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = a.IdArticulo AND u.Unidad = m.Unidad
+                            LEFT JOIN STK_UNIDADES_ARTICULO s ON s.IdArticulo = a.IdArticulo
+                                 AND s.Unidad = (SELECT MIN(Unidad) FROM STK_UNIDADES_ARTICULO
+                                                 WHERE IdArticulo = a.IdArticulo AND Unidad > m.Unidad)
+                            WHERE m.y IS NOT NULL AND m.Comun BETWEEN 1 AND 3037000499)
+                        SELECT Comun FROM multiplo WHERE y IS NULL) END AS Comun
+      FROM STK_UNIDADES_ARTICULO a) c;
 CREATE TABLE STK_UNIDADES_ARTICULO (
-    IdArticulo  varchar(25) COLLATE NOCASE NOT NULL,
-    Unidad      varchar(4) COLLATE NOCASE NOT NULL,
-    Factor      float NOT NULL,
-    Inverso     float NOT NULL,
+    IdArticulo   varchar(25) COLLATE NOCASE NOT NULL,
+    Unidad       varchar(4) COLLATE NOCASE NOT NULL,
+    Numerador    integer NOT NULL,
+    Denominador  integer NOT NULL,
+    Partes       integer,
     PRIMARY KEY (IdArticulo, Unidad)
 );
 
 -- The kept balances: one row per key while rows are counted in it (Filas),
--- its sums in ten-thousandths (Suma exact, Resto the shares that are not a
--- whole number of them), and the balance they make (CANTIDAD, STOCK),
--- shown as SQLite holds a numeric(18,4) column: a whole number as an
--- integer, another as the nearest floating value.
+-- its sum exactly: whole ten-thousandths (Suma) and a share of one in
+-- Partes parts (0 <= Resto < Partes: the parts a conversion leaves, Partes
+-- being those of the unit of the balance, 1 where no conversion leaves
+-- any). The balance (CANTIDAD, STOCK) is that sum rounded to the
+-- ten-thousandth once, half away from zero, as the nearest floating value
+-- (a whole number as an integer, as SQLite holds a numeric(18,4) column).
 CREATE TABLE STK_SERIES_Y_LOTES_SALDOS (
     IdArticulo  varchar(25) COLLATE NOCASE NOT NULL,
     IDDEPOSITO  varchar(4) COLLATE NOCASE,
@@ -334,20 +396,22 @@ CREATE TABLE STK_SERIES_Y_LOTES_SALDOS (
     NroSerie    varchar(25) COLLATE NOCASE,
     IdPosicion  varchar(15) COLLATE NOCASE,
     Suma        integer NOT NULL,
-    Resto       float NOT NULL,
+    Resto       integer NOT NULL,
+    Partes      integer NOT NULL,
     Filas       integer NOT NULL,
-    CANTIDAD    numeric(18,4) GENERATED ALWAYS AS ((CASE WHEN Resto = 0 THEN Suma ELSE CAST(ROUND(Suma + Resto) AS INTEGER) END) / 10000
-                                               + (CASE WHEN Resto = 0 THEN Suma ELSE CAST(ROUND(Suma + Resto) AS INTEGER) END) % 10000 / 10000.0) STORED
+    CANTIDAD    numeric(18,4) GENERATED ALWAYS AS
+                ((Suma + CASE WHEN Suma >= 0 THEN 2 * Resto >= Partes ELSE 2 * Resto > Partes END) / 10000.0) STORED
 );
 CREATE TABLE STK_SALDOS_UNIDADES_SALDOS (
     IDARTICULO    varchar(25) COLLATE NOCASE NOT NULL,
     EQUIVALENCIA  varchar(4) COLLATE NOCASE,
     IDDEPOSITO    varchar(4) COLLATE NOCASE,
     Suma          integer NOT NULL,
-    Resto         float NOT NULL,
+    Resto         integer NOT NULL,
+    Partes        integer NOT NULL,
     Filas         integer NOT NULL,
-    STOCK         numeric(18,4) GENERATED ALWAYS AS ((CASE WHEN Resto = 0 THEN Suma ELSE CAST(ROUND(Suma + Resto) AS INTEGER) END) / 10000
-                                                 + (CASE WHEN Resto = 0 THEN Suma ELSE CAST(ROUND(Suma + Resto) AS INTEGER) END) % 10000 / 10000.0) STORED
+    STOCK         numeric(18,4) GENERATED ALWAYS AS
+                  ((Suma + CASE WHEN Suma >= 0 THEN 2 * Resto >= Partes ELSE 2 * Resto > Partes END) / 10000.0) STORED
 );
 
 -- The rows these balances follow, overwritten by REPLACE: the row that held
@@ -378,10 +442,10 @@ CREATE TABLE STK_REEMPLAZADAS (
 -- AC_SALDOSINICIALES. A group's codes compare as their columns do ("L1" and
 -- "l1" are one lot) and are shown as its first movement (`id`) wrote them;
 -- Descripcion is the article's, as V_MA_ARTICULOS holds it.
--- Quantities are added up exactly, in ten-thousandths (Suma, of Sumados
--- quantities that are not NULL, over Filas movements); Saldo is their sum to
--- 4 decimals, SaldoPosicion the same times Factor, the position's unit over
--- the article's (AC_SALDOSDRAVELO_FACTOR). Positions, lots, quantities and
+-- Quantities are added up exactly, in whole ten-thousandths (Suma, of Sumados
+-- quantities that are not NULL, over Filas movements); Saldo is their sum,
+-- as the nearest floating value, SaldoPosicion the same times Factor, the
+-- position's unit over the article's (AC_SALDOSDRAVELO_FACTOR), to 4 decimals. Positions, lots, quantities and
 -- `id` carry no declared type, as the sums and codes of the grouping these
 -- rows replace carried none: a reader types them from their values. Only the
 -- triggers below write here.
@@ -428,8 +492,10 @@ FROM (SELECT s.Fila, s.Suma, s.Sumados,
 
 -- A movement to count into its group (Signo 1) or out of it (-1), with its
 -- codes as the group takes them: without trailing blanks, and a lot without
--- position read as '' when there is none. Counted and removed at once: the
--- table is empty outside a statement.
+-- position read as '' when there is none; its quantity in whole
+-- ten-thousandths (Diezmil: its whole part and fraction apart, so that every
+-- value a numeric(18,4) column holds counts exactly). Counted and removed at
+-- once: the table is empty outside a statement.
 CREATE TABLE AC_SALDOSDRAVELO_MOVIMIENTOS (
     Signo         int,
     ID,
@@ -440,7 +506,9 @@ CREATE TABLE AC_SALDOSDRAVELO_MOVIMIENTOS (
     NROLOTE,
     IDUNIDADBASE,
     CANTIDAD,
-    ANULADO
+    ANULADO,
+    Diezmil       GENERATED ALWAYS AS (CAST(CANTIDAD AS INTEGER) * 10000
+                                       + CAST(ROUND((CANTIDAD - CAST(CANTIDAD AS INTEGER)) * 10000) AS INTEGER))
 );
 
 -- The rows these balances follow, overwritten by REPLACE, which SQLite
@@ -495,7 +563,8 @@ SELECT CASE WHEN g.IDPOSICION IS NULL THEN 'D' ELSE 'P' END, g.IDDEPOSITO, g.IDP
 FROM (SELECT RTRIM(IDDEPOSITO) AS IDDEPOSITO, RTRIM(IDPOSICION) AS IDPOSICION, RTRIM(IDARTICULO) AS IDARTICULO,
              CASE WHEN IDPOSICION IS NULL THEN IFNULL(RTRIM(NROLOTE), '') ELSE RTRIM(NROLOTE) END AS NROLOTE,
              RTRIM(IDUNIDADBASE) AS IDUNIDADBASE, MIN(ID) AS ID, COUNT(*) AS Filas,
-             SUM(IFNULL(CAST(ROUND(CANTIDAD * 10000) AS INTEGER), 0)) AS Suma, COUNT(CANTIDAD) AS Sumados
+             SUM(IFNULL(CAST(CANTIDAD AS INTEGER) * 10000
+                        + CAST(ROUND((CANTIDAD - CAST(CANTIDAD AS INTEGER)) * 10000) AS INTEGER), 0)) AS Suma, COUNT(CANTIDAD) AS Sumados
       FROM V_MV_STOCK_DRAVELO
       WHERE ANULADO = 0 AND (RTRIM(TC) = 'TRP' COLLATE NOCASE OR (RTRIM(TC) = 'IR' COLLATE NOCASE AND IDPOSICION IS NULL))
       GROUP BY RTRIM(IDARTICULO) COLLATE NOCASE, RTRIM(IDDEPOSITO) COLLATE NOCASE, RTRIM(IDPOSICION) COLLATE NOCASE,
@@ -505,63 +574,86 @@ ORDER BY g.ID;
 UPDATE AC_SALDOSDRAVELO SET Factor = (SELECT f.Factor FROM AC_SALDOSDRAVELO_FACTOR f WHERE f.Fila = AC_SALDOSDRAVELO.Fila)
  WHERE Tipo = 'P';
 UPDATE AC_SALDOSDRAVELO
-   SET Saldo = CASE WHEN Sumados = 0 THEN NULL ELSE ROUND(Suma / 10000.0, 4) END,
+   SET Saldo = CASE WHEN Sumados = 0 THEN NULL ELSE Suma / 10000.0 END,
        SaldoPosicion = CASE WHEN Sumados = 0 THEN NULL ELSE ROUND(Suma * Factor / 10000.0, 4) END;
 INSERT INTO AC_SALDOSDRAVELO (Tipo, IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion)
 SELECT 'I', IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, SaldoPosicion FROM AC_SALDOSINICIALES ORDER BY rowid;
 -- The toolkit's: each article's units, then every opening balance and
 -- movement counted into the balances it goes into, by lot and by unit, as
 -- the triggers count it (a key shown as its first row wrote it; the opening
--- balances' keys before the movements').
-INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Factor, Inverso)
-SELECT RTRIM(IdArticulo), Unidad, Factor, Inverso FROM STK_UNIDADES_EQUIVALENTES;
-INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Filas)
-SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Filas
-FROM (SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, SUM(Exacta) AS Suma, TOTAL(Aparte) AS Resto,
-             COUNT(*) AS Filas, MIN(Orden) AS Orden
-      FROM (SELECT rowid AS Orden, RTRIM(IdArticulo) AS IdArticulo, RTRIM(IDDEPOSITO) AS IDDEPOSITO,
-                   NULLIF(RTRIM(NroLote), '') AS NroLote, NULLIF(RTRIM(NroSerie), '') AS NroSerie,
-                   NULLIF(RTRIM(IdPosicion), '') AS IdPosicion, CAST(CANTIDAD AS INTEGER) * 10000 + CAST(ROUND((CANTIDAD - CAST(CANTIDAD AS INTEGER)) * 10000) AS INTEGER) AS Exacta, 0.0 AS Aparte
-            FROM STK_SERIES_Y_LOTES_INICIALES
-            WHERE TRIM(IFNULL(IdArticulo, '')) <> '' AND CAST(CANTIDAD AS INTEGER) * 10000 + CAST(ROUND((CANTIDAD - CAST(CANTIDAD AS INTEGER)) * 10000) AS INTEGER) <> 0
-            UNION ALL
-            SELECT 1000000000000000 + Orden, IdArticulo, IdDeposito, NroLote, NroSerie, NULL,
-                   CASE WHEN Parte = CAST(Parte AS INTEGER) THEN Diezmil * CAST(Parte AS INTEGER) ELSE 0 END,
-                   CASE WHEN Parte = CAST(Parte AS INTEGER) THEN 0.0 ELSE Diezmil * Parte END
-            FROM (SELECT m.ID AS Orden, RTRIM(m.IdArticulo) AS IdArticulo, RTRIM(m.IdDeposito) AS IdDeposito,
-                         NULLIF(RTRIM(m.NroLote), '') AS NroLote, NULLIF(RTRIM(m.NroSerie), '') AS NroSerie,
-                         CAST(m.Cantidad AS INTEGER) * 10000 + CAST(ROUND((m.Cantidad - CAST(m.Cantidad AS INTEGER)) * 10000) AS INTEGER) AS Diezmil, IFNULL(u.Inverso, 1) AS Parte
-                  FROM V_MV_STOCK m
-                  LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = RTRIM(m.IdArticulo)
-                                                   AND u.Unidad = printf('%4s', TRIM(IFNULL(m.IdUnidad, '')))
-                  WHERE TRIM(IFNULL(m.IdArticulo, '')) <> '')
+-- balances' keys before the movements'), the shares of a ten-thousandth
+-- added up and carried into whole ones once per key.
+INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Numerador, Denominador)
+SELECT RTRIM(IdArticulo), Unidad, Numerador, Denominador FROM STK_UNIDADES_EQUIVALENTES;
+UPDATE STK_UNIDADES_ARTICULO
+   SET Partes = (SELECT p.Partes FROM STK_UNIDADES_PARTES p
+                 WHERE p.IdArticulo = STK_UNIDADES_ARTICULO.IdArticulo AND p.Unidad = STK_UNIDADES_ARTICULO.Unidad);
+INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Partes, Filas)
+SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma + Resto / Partes, Resto % Partes, Partes, Filas
+FROM (SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, SUM(Suma) AS Suma, SUM(Resto) AS Resto,
+             MAX(Partes) AS Partes, COUNT(*) AS Filas, MIN(Orden) AS Orden
+      FROM (SELECT Orden, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Partes,
+                   CASE WHEN Tics IS NOT NULL THEN Diezmil / Partes * Tics + Fraccion / Partes - (Fraccion % Partes < 0)
+                        WHEN Conocida IS NULL THEN Diezmil ELSE CAST(ROUND(Diezmil * Razon) AS INTEGER) END AS Suma,
+                   CASE WHEN Tics IS NULL THEN 0 ELSE (Fraccion % Partes + Partes) % Partes END AS Resto
+            FROM (SELECT *, Diezmil % Partes * Tics AS Fraccion
+                  FROM (SELECT i.rowid AS Orden, RTRIM(i.IdArticulo) AS IdArticulo, RTRIM(i.IDDEPOSITO) AS IDDEPOSITO,
+                               NULLIF(RTRIM(i.NroLote), '') AS NroLote, NULLIF(RTRIM(i.NroSerie), '') AS NroSerie,
+                               NULLIF(RTRIM(i.IdPosicion), '') AS IdPosicion,
+                               CAST(i.CANTIDAD AS INTEGER) * 10000
+                               + CAST(ROUND((i.CANTIDAD - CAST(i.CANTIDAD AS INTEGER)) * 10000) AS INTEGER) AS Diezmil,
+                               IFNULL(a.Partes, 1) AS Partes, NULL AS Tics, NULL AS Conocida, NULL AS Razon
+                        FROM STK_SERIES_Y_LOTES_INICIALES i
+                        LEFT JOIN STK_UNIDADES_ARTICULO a ON a.IdArticulo = RTRIM(i.IdArticulo) AND a.Unidad = '    '
+                        WHERE TRIM(IFNULL(i.IdArticulo, '')) <> ''
+                        UNION ALL
+                        SELECT 1000000000000000 + m.ID, RTRIM(m.IdArticulo), RTRIM(m.IdDeposito), NULLIF(RTRIM(m.NroLote), ''),
+                               NULLIF(RTRIM(m.NroSerie), ''), NULL,
+                               CAST(m.Cantidad AS INTEGER) * 10000
+                               + CAST(ROUND((m.Cantidad - CAST(m.Cantidad AS INTEGER)) * 10000) AS INTEGER),
+                               COALESCE(p.Partes / p.Denominador * p.Numerador,
+                                        (SELECT Partes FROM STK_UNIDADES_ARTICULO
+                                         WHERE IdArticulo = RTRIM(m.IdArticulo) AND Unidad = '    '), 1),
+                               p.Partes, p.Unidad, p.Denominador * 1.0 / p.Numerador
+                        FROM V_MV_STOCK m
+                        LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(m.IdArticulo)
+                                                         AND p.Unidad = printf('%4s', TRIM(IFNULL(m.IdUnidad, '')))
+                        WHERE TRIM(IFNULL(m.IdArticulo, '')) <> ''))
             WHERE Diezmil <> 0)
       GROUP BY IdArticulo COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
                IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE)
 ORDER BY Orden;
-INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, Resto, Filas)
-SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, Resto, Filas
-FROM (SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, SUM(Exacta) AS Suma, TOTAL(Aparte) AS Resto, COUNT(*) AS Filas,
-             MIN(Orden) AS Orden
-      FROM (SELECT rowid AS Orden, RTRIM(IDARTICULO) AS IDARTICULO, RTRIM(EQUIVALENCIA) AS EQUIVALENCIA,
-                   RTRIM(IDDEPOSITO) AS IDDEPOSITO, CAST(STOCK AS INTEGER) * 10000 + CAST(ROUND((STOCK - CAST(STOCK AS INTEGER)) * 10000) AS INTEGER) AS Exacta, 0.0 AS Aparte
-            FROM STK_SALDOS_UNIDADES_INICIALES
-            WHERE TRIM(IFNULL(IDARTICULO, '')) <> '' AND CAST(STOCK AS INTEGER) * 10000 + CAST(ROUND((STOCK - CAST(STOCK AS INTEGER)) * 10000) AS INTEGER) <> 0
-            UNION ALL
-            SELECT 1000000000000000 + Orden, IdArticulo, Unidad, IdDeposito,
-                   CASE WHEN Parte = CAST(Parte AS INTEGER) THEN Diezmil * CAST(Parte AS INTEGER) ELSE 0 END,
-                   CASE WHEN Parte = CAST(Parte AS INTEGER) THEN 0.0 ELSE Diezmil * Parte END
-            FROM (SELECT m.ID AS Orden, RTRIM(m.IdArticulo) AS IdArticulo, RTRIM(m.IdDeposito) AS IdDeposito,
-                         IFNULL(e.Unidad, m.Unidad) AS Unidad, IFNULL(e.Factor * p.Inverso, 1) AS Parte, m.Diezmil
-                  FROM (SELECT ID, IdArticulo, IdDeposito, printf('%4s', TRIM(IFNULL(IdUnidad, ''))) AS Unidad,
-                               CAST(Cantidad AS INTEGER) * 10000 + CAST(ROUND((Cantidad - CAST(Cantidad AS INTEGER)) * 10000) AS INTEGER) AS Diezmil
-                        FROM V_MV_STOCK WHERE TRIM(IFNULL(IdArticulo, '')) <> '') m
-                  LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(m.IdArticulo) AND p.Unidad = m.Unidad
-                  LEFT JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = p.IdArticulo AND e.Unidad <> '    ')
-            WHERE Diezmil <> 0 AND Unidad <> '    ')
+INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, Resto, Partes, Filas)
+SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma + Resto / Partes, Resto % Partes, Partes, Filas
+FROM (SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, SUM(Suma) AS Suma, SUM(Resto) AS Resto, MAX(Partes) AS Partes,
+             COUNT(*) AS Filas, MIN(Orden) AS Orden
+      FROM (SELECT Orden, IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Partes,
+                   CASE WHEN Tics IS NOT NULL THEN Diezmil / Partes * Tics + Fraccion / Partes - (Fraccion % Partes < 0)
+                        WHEN Conocida IS NULL THEN Diezmil ELSE CAST(ROUND(Diezmil * Razon) AS INTEGER) END AS Suma,
+                   CASE WHEN Tics IS NULL THEN 0 ELSE (Fraccion % Partes + Partes) % Partes END AS Resto
+            FROM (SELECT *, Diezmil % Partes * Tics AS Fraccion
+                  FROM (SELECT i.rowid AS Orden, RTRIM(i.IDARTICULO) AS IDARTICULO, RTRIM(i.EQUIVALENCIA) AS EQUIVALENCIA,
+                               RTRIM(i.IDDEPOSITO) AS IDDEPOSITO,
+                               CAST(i.STOCK AS INTEGER) * 10000
+                               + CAST(ROUND((i.STOCK - CAST(i.STOCK AS INTEGER)) * 10000) AS INTEGER) AS Diezmil,
+                               IFNULL(u.Partes, 1) AS Partes, NULL AS Tics, NULL AS Conocida, NULL AS Razon
+                        FROM STK_SALDOS_UNIDADES_INICIALES i
+                        LEFT JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = RTRIM(i.IDARTICULO) AND u.Unidad = RTRIM(i.EQUIVALENCIA)
+                        WHERE TRIM(IFNULL(i.IDARTICULO, '')) <> ''
+                        UNION ALL
+                        SELECT 1000000000000000 + m.ID, RTRIM(m.IdArticulo), IFNULL(e.Unidad, m.Unidad), RTRIM(m.IdDeposito),
+                               CAST(m.Cantidad AS INTEGER) * 10000
+                               + CAST(ROUND((m.Cantidad - CAST(m.Cantidad AS INTEGER)) * 10000) AS INTEGER),
+                               IFNULL(e.Partes, 1), p.Partes, p.Unidad,
+                               e.Numerador * 1.0 / e.Denominador * p.Denominador / p.Numerador
+                        FROM (SELECT ID, IdArticulo, IdDeposito, Cantidad, printf('%4s', TRIM(IFNULL(IdUnidad, ''))) AS Unidad
+                              FROM V_MV_STOCK WHERE TRIM(IFNULL(IdArticulo, '')) <> '') m
+                        LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(m.IdArticulo) AND p.Unidad = m.Unidad
+                        LEFT JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = p.IdArticulo AND e.Unidad <> '    '
+                        WHERE IFNULL(e.Unidad, m.Unidad) <> '    '))
+            WHERE Diezmil <> 0)
       GROUP BY IDARTICULO COLLATE NOCASE, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
 ORDER BY Orden;
-
 -- The kept balances' keys.
 CREATE UNIQUE INDEX IX_STK_SERIES_Y_LOTES_SALDOS_Clave ON STK_SERIES_Y_LOTES_SALDOS (IdArticulo,
     IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE, IFNULL(NroSerie, '') COLLATE NOCASE,
@@ -614,20 +706,21 @@ BEGIN
 END;
 
 -- A row counted into a kept balance (Signo 1) or out of it (-1), inserted
--- here; nothing is stored in these views. Its quantity in ten-thousandths
--- times the share (one of its unit in the unit of the balance): a whole
--- share multiplies exactly, another is added up apart.
+-- here; nothing is stored in these views. An opening balance is whole
+-- ten-thousandths of the balance's own unit, in a row of that unit's parts.
 CREATE VIEW STK_CAMBIO_LOTES AS
 SELECT 1 AS Signo, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD FROM STK_SERIES_Y_LOTES_INICIALES WHERE 0;
 CREATE TRIGGER STK_CAMBIO_LOTES_Suma INSTEAD OF INSERT ON STK_CAMBIO_LOTES
 WHEN TRIM(IFNULL(NEW.IdArticulo, '')) <> ''
- AND CAST(NEW.CANTIDAD AS INTEGER) * 10000 + CAST(ROUND((NEW.CANTIDAD - CAST(NEW.CANTIDAD AS INTEGER)) * 10000) AS INTEGER) <> 0
 BEGIN
-    INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Filas)
-    VALUES (RTRIM(NEW.IdArticulo), RTRIM(NEW.IDDEPOSITO), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
-            NULLIF(RTRIM(NEW.IdPosicion), ''),
-            NEW.Signo * (CAST(NEW.CANTIDAD AS INTEGER) * 10000
-                         + CAST(ROUND((NEW.CANTIDAD - CAST(NEW.CANTIDAD AS INTEGER)) * 10000) AS INTEGER)), 0, NEW.Signo)
+    INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Partes, Filas)
+    SELECT RTRIM(NEW.IdArticulo), RTRIM(NEW.IDDEPOSITO), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
+           NULLIF(RTRIM(NEW.IdPosicion), ''), NEW.Signo * Diezmil, 0,
+           IFNULL((SELECT Partes FROM STK_UNIDADES_ARTICULO WHERE IdArticulo = RTRIM(NEW.IdArticulo) AND Unidad = '    '), 1),
+           NEW.Signo
+    FROM (SELECT CAST(NEW.CANTIDAD AS INTEGER) * 10000
+                 + CAST(ROUND((NEW.CANTIDAD - CAST(NEW.CANTIDAD AS INTEGER)) * 10000) AS INTEGER) AS Diezmil)
+    WHERE Diezmil <> 0
     ON CONFLICT (IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
                  IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE)
     DO UPDATE SET Suma = Suma + excluded.Suma, Filas = Filas + excluded.Filas;
@@ -636,12 +729,15 @@ CREATE VIEW STK_CAMBIO_UNIDADES AS
 SELECT 1 AS Signo, IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK FROM STK_SALDOS_UNIDADES_INICIALES WHERE 0;
 CREATE TRIGGER STK_CAMBIO_UNIDADES_Suma INSTEAD OF INSERT ON STK_CAMBIO_UNIDADES
 WHEN TRIM(IFNULL(NEW.IDARTICULO, '')) <> ''
- AND CAST(NEW.STOCK AS INTEGER) * 10000 + CAST(ROUND((NEW.STOCK - CAST(NEW.STOCK AS INTEGER)) * 10000) AS INTEGER) <> 0
 BEGIN
-    INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, Resto, Filas)
-    VALUES (RTRIM(NEW.IDARTICULO), RTRIM(NEW.EQUIVALENCIA), RTRIM(NEW.IDDEPOSITO),
-            NEW.Signo * (CAST(NEW.STOCK AS INTEGER) * 10000
-                         + CAST(ROUND((NEW.STOCK - CAST(NEW.STOCK AS INTEGER)) * 10000) AS INTEGER)), 0, NEW.Signo)
+    INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, Resto, Partes, Filas)
+    SELECT RTRIM(NEW.IDARTICULO), RTRIM(NEW.EQUIVALENCIA), RTRIM(NEW.IDDEPOSITO), NEW.Signo * Diezmil, 0,
+           IFNULL((SELECT Partes FROM STK_UNIDADES_ARTICULO
+                   WHERE IdArticulo = RTRIM(NEW.IDARTICULO) AND Unidad = RTRIM(NEW.EQUIVALENCIA)), 1),
+           NEW.Signo
+    FROM (SELECT CAST(NEW.STOCK AS INTEGER) * 10000
+                 + CAST(ROUND((NEW.STOCK - CAST(NEW.STOCK AS INTEGER)) * 10000) AS INTEGER) AS Diezmil)
+    WHERE Diezmil <> 0
     ON CONFLICT (IDARTICULO, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
     DO UPDATE SET Suma = Suma + excluded.Suma, Filas = Filas + excluded.Filas;
 END;
@@ -649,40 +745,56 @@ END;
 -- A movement: by lot in the article's own unit; by unit in each unit the
 -- article is counted in. A movement in a unit the article has no
 -- equivalence for, or of an article without a unit, counts as it is: by
--- lot, and by unit in that unit alone. Written straight into the kept
--- tables, two statements: this is the work every movement written pays.
+-- lot, and by unit in that unit alone. Its quantity in ten-thousandths
+-- (Diezmil) goes into a balance times its unit's parts (Tics) over those
+-- of the balance's unit (Partes): whole ten-thousandths and a share of one
+-- in Partes parts, worked out without a product past an integer (Diezmil
+-- is Partes * q + r: Tics * q whole, and r * Tics over Partes, Fraccion).
+-- An article without parts converts each movement by the ratio of the
+-- fractions and rounds it to the ten-thousandth. Written straight into the
+-- kept tables, two statements: this is the work every movement written pays.
 CREATE VIEW STK_CAMBIO_MOVIMIENTO AS
 SELECT 1 AS Signo, IdArticulo, IdDeposito, NroLote, NroSerie, IdUnidad, Cantidad FROM V_MV_STOCK WHERE 0;
 CREATE TRIGGER STK_CAMBIO_MOVIMIENTO_Suma INSTEAD OF INSERT ON STK_CAMBIO_MOVIMIENTO
 WHEN TRIM(IFNULL(NEW.IdArticulo, '')) <> ''
- AND CAST(NEW.Cantidad AS INTEGER) * 10000 + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER) <> 0
 BEGIN
-    INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Filas)
-    SELECT RTRIM(NEW.IdArticulo), RTRIM(NEW.IdDeposito), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''),
-           NULL, CASE WHEN c.Parte = CAST(c.Parte AS INTEGER) THEN c.Diezmil * CAST(c.Parte AS INTEGER) ELSE 0 END,
-           CASE WHEN c.Parte = CAST(c.Parte AS INTEGER) THEN 0 ELSE c.Diezmil * c.Parte END, NEW.Signo
-    FROM (SELECT NEW.Signo * (CAST(NEW.Cantidad AS INTEGER) * 10000
-                              + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER)) AS Diezmil,
-                 IFNULL((SELECT Inverso FROM STK_UNIDADES_ARTICULO
-                         WHERE IdArticulo = RTRIM(NEW.IdArticulo) AND Unidad = printf('%4s', TRIM(IFNULL(NEW.IdUnidad, '')))),
-                        1) AS Parte) c
-    WHERE 1
+    INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Partes, Filas)
+    SELECT RTRIM(NEW.IdArticulo), RTRIM(NEW.IdDeposito), NULLIF(RTRIM(NEW.NroLote), ''), NULLIF(RTRIM(NEW.NroSerie), ''), NULL,
+           CASE WHEN Tics IS NOT NULL THEN Diezmil / Partes * Tics + Fraccion / Partes - (Fraccion % Partes < 0)
+                WHEN Conocida IS NULL THEN Diezmil ELSE CAST(ROUND(Diezmil * Razon) AS INTEGER) END,
+           CASE WHEN Tics IS NULL THEN 0 ELSE (Fraccion % Partes + Partes) % Partes END, Partes, NEW.Signo
+    FROM (SELECT *, Diezmil % Partes * Tics AS Fraccion
+          FROM (SELECT NEW.Signo * (CAST(NEW.Cantidad AS INTEGER) * 10000
+                                    + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER)) AS Diezmil,
+                       COALESCE(p.Partes / p.Denominador * p.Numerador,
+                                (SELECT Partes FROM STK_UNIDADES_ARTICULO
+                                 WHERE IdArticulo = RTRIM(NEW.IdArticulo) AND Unidad = '    '), 1) AS Partes,
+                       p.Partes AS Tics, p.Unidad AS Conocida, p.Denominador * 1.0 / p.Numerador AS Razon
+                FROM (SELECT printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))) AS Unidad) x
+                LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(NEW.IdArticulo) AND p.Unidad = x.Unidad))
+    WHERE Diezmil <> 0
     ON CONFLICT (IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
                  IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE)
-    DO UPDATE SET Suma = Suma + excluded.Suma, Resto = Resto + excluded.Resto, Filas = Filas + excluded.Filas;
-    INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, Resto, Filas)
-    SELECT RTRIM(NEW.IdArticulo), c.Unidad, RTRIM(NEW.IdDeposito),
-           CASE WHEN c.Parte = CAST(c.Parte AS INTEGER) THEN c.Diezmil * CAST(c.Parte AS INTEGER) ELSE 0 END,
-           CASE WHEN c.Parte = CAST(c.Parte AS INTEGER) THEN 0 ELSE c.Diezmil * c.Parte END, NEW.Signo
-    FROM (SELECT IFNULL(e.Unidad, x.Unidad) AS Unidad, IFNULL(e.Factor * p.Inverso, 1) AS Parte,
-                 NEW.Signo * (CAST(NEW.Cantidad AS INTEGER) * 10000
-                              + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER)) AS Diezmil
-          FROM (SELECT printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))) AS Unidad) x
-          LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(NEW.IdArticulo) AND p.Unidad = x.Unidad
-          LEFT JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = p.IdArticulo AND e.Unidad <> '    ') c
-    WHERE c.Unidad <> '    '
+    DO UPDATE SET Suma = Suma + excluded.Suma + (Resto + excluded.Resto) / Partes, Resto = (Resto + excluded.Resto) % Partes,
+                  Filas = Filas + excluded.Filas;
+    INSERT INTO STK_SALDOS_UNIDADES_SALDOS (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, Resto, Partes, Filas)
+    SELECT RTRIM(NEW.IdArticulo), Unidad, RTRIM(NEW.IdDeposito),
+           CASE WHEN Tics IS NOT NULL THEN Diezmil / Partes * Tics + Fraccion / Partes - (Fraccion % Partes < 0)
+                WHEN Conocida IS NULL THEN Diezmil ELSE CAST(ROUND(Diezmil * Razon) AS INTEGER) END,
+           CASE WHEN Tics IS NULL THEN 0 ELSE (Fraccion % Partes + Partes) % Partes END, Partes, NEW.Signo
+    FROM (SELECT *, Diezmil % Partes * Tics AS Fraccion
+          FROM (SELECT IFNULL(e.Unidad, x.Unidad) AS Unidad,
+                       NEW.Signo * (CAST(NEW.Cantidad AS INTEGER) * 10000
+                                    + CAST(ROUND((NEW.Cantidad - CAST(NEW.Cantidad AS INTEGER)) * 10000) AS INTEGER)) AS Diezmil,
+                       IFNULL(e.Partes, 1) AS Partes, p.Partes AS Tics,
+                       p.Unidad AS Conocida, e.Numerador * 1.0 / e.Denominador * p.Denominador / p.Numerador AS Razon
+                FROM (SELECT printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))) AS Unidad) x
+                LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(NEW.IdArticulo) AND p.Unidad = x.Unidad
+                LEFT JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = p.IdArticulo AND e.Unidad <> '    '))
+    WHERE Unidad <> '    ' AND Diezmil <> 0
     ON CONFLICT (IDARTICULO, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
-    DO UPDATE SET Suma = Suma + excluded.Suma, Resto = Resto + excluded.Resto, Filas = Filas + excluded.Filas;
+    DO UPDATE SET Suma = Suma + excluded.Suma + (Resto + excluded.Resto) / Partes, Resto = (Resto + excluded.Resto) % Partes,
+                  Filas = Filas + excluded.Filas;
 END;
 
 -- Every change to a row of opening balances or to a movement takes out what
@@ -792,8 +904,13 @@ CREATE VIEW STK_RECUENTO AS SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE 0;
 CREATE TRIGGER STK_RECUENTO_Articulo INSTEAD OF INSERT ON STK_RECUENTO
 BEGIN
     DELETE FROM STK_UNIDADES_ARTICULO WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
-    INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Factor, Inverso)
-    SELECT RTRIM(IdArticulo), Unidad, Factor, Inverso FROM STK_UNIDADES_EQUIVALENTES WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
+    INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Numerador, Denominador)
+    SELECT RTRIM(IdArticulo), Unidad, Numerador, Denominador FROM STK_UNIDADES_EQUIVALENTES
+    WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
+    UPDATE STK_UNIDADES_ARTICULO
+       SET Partes = (SELECT p.Partes FROM STK_UNIDADES_PARTES p
+                     WHERE p.IdArticulo = STK_UNIDADES_ARTICULO.IdArticulo AND p.Unidad = STK_UNIDADES_ARTICULO.Unidad)
+     WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
     DELETE FROM STK_SERIES_Y_LOTES_SALDOS WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
     DELETE FROM STK_SALDOS_UNIDADES_SALDOS WHERE IDARTICULO = RTRIM(NEW.IDARTICULO);
     INSERT INTO STK_CAMBIO_LOTES (Signo, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD)
@@ -877,7 +994,7 @@ BEGIN
     -- becomes its first.
     UPDATE AC_SALDOSDRAVELO
        SET Filas = Filas + NEW.Signo,
-           Suma = Suma + NEW.Signo * IFNULL(CAST(ROUND(NEW.CANTIDAD * 10000) AS INTEGER), 0),
+           Suma = Suma + NEW.Signo * IFNULL(NEW.Diezmil, 0),
            Sumados = Sumados + NEW.Signo * (NEW.CANTIDAD IS NOT NULL),
            id = CASE WHEN NEW.Signo = 1 AND NEW.ID < id THEN NEW.ID ELSE id END,
            IdDeposito = CASE WHEN NEW.Signo = 1 AND NEW.ID < id THEN NEW.IDDEPOSITO ELSE IdDeposito END,
@@ -892,7 +1009,7 @@ BEGIN
                                   Suma, Sumados)
     SELECT CASE WHEN NEW.IDPOSICION IS NULL THEN 'D' ELSE 'P' END, NEW.IDDEPOSITO, NEW.IDARTICULO,
            (SELECT a.DESCRIPCION FROM V_MA_ARTICULOS a WHERE a.IDARTICULO = NEW.IDARTICULO), NEW.IDPOSICION,
-           NEW.NROLOTE, NEW.IDUNIDADBASE, NEW.ID, 1, IFNULL(CAST(ROUND(NEW.CANTIDAD * 10000) AS INTEGER), 0),
+           NEW.NROLOTE, NEW.IDUNIDADBASE, NEW.ID, 1, IFNULL(NEW.Diezmil, 0),
            NEW.CANTIDAD IS NOT NULL
     WHERE NEW.Signo = 1
       AND NOT EXISTS (SELECT 1 FROM AC_SALDOSDRAVELO
@@ -925,7 +1042,7 @@ BEGIN
        AND IdPosicion IS NEW.IDPOSICION AND NroLote IS NEW.NROLOTE AND IdUnidadBase IS NEW.IDUNIDADBASE
        AND NEW.Signo = -1 AND id = NEW.ID;
     UPDATE AC_SALDOSDRAVELO
-       SET Saldo = CASE WHEN Sumados = 0 THEN NULL ELSE ROUND(Suma / 10000.0, 4) END,
+       SET Saldo = CASE WHEN Sumados = 0 THEN NULL ELSE Suma / 10000.0 END,
            SaldoPosicion = CASE WHEN Sumados = 0 THEN NULL ELSE ROUND(Suma * Factor / 10000.0, 4) END
      WHERE Tipo <> 'I' AND IdDeposito IS NEW.IDDEPOSITO AND IdArticulo IS NEW.IDARTICULO
        AND IdPosicion IS NEW.IDPOSICION AND NroLote IS NEW.NROLOTE AND IdUnidadBase IS NEW.IDUNIDADBASE;

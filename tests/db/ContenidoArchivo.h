@@ -57,10 +57,7 @@ inline QStringList filasMantenidas(const QString& path)
     for (const char* sql :
          {"SELECT 'L', * FROM STK_SERIES_Y_LOTES", "SELECT 'U', * FROM STK_SALDOS_UNIDADES",
           "SELECT 'A', * FROM STK_UNIDADES_ARTICULO",
-          "SELECT 'DL', IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, printf('%.6f', Resto), Filas, CANTIDAD "
-          "FROM STK_SERIES_Y_LOTES_SALDOS",
-          "SELECT 'DU', IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, printf('%.6f', Resto), Filas, STOCK "
-          "FROM STK_SALDOS_UNIDADES_SALDOS",
+          "SELECT 'DL', * FROM STK_SERIES_Y_LOTES_SALDOS", "SELECT 'DU', * FROM STK_SALDOS_UNIDADES_SALDOS",
           "SELECT 'K', Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidadBase, Saldo, SaldoPosicion, "
           "id, Filas, Suma, Sumados, Factor FROM AC_SALDOSDRAVELO",
           "SELECT 'S', * FROM Stk_Dravelo_Sin_Asignar", "SELECT 'Y', * FROM AC_SALDOSLAYOUT"})
