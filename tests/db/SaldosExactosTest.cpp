@@ -105,6 +105,13 @@ TEST(SaldosExactos, ARowOverwrittenByReplaceTakesItsBalanceWithIt)
          "(900,'IR','                   ART002','  UN',4,'Z','   1');",
          "SELECT TRIM(IdArticulo), NroLote, Cantidad FROM Stk_Dravelo_Sin_Asignar WHERE NroLote = 'Z'",
          {"ART002|Z|4.0"}},
+        {"INSERT OR REPLACE of one of a group's movements",
+         "INSERT INTO V_MV_STOCK_DRAVELO (ID,TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,NROLOTE,IDDEPOSITO) VALUES "
+         "(899,'IR','                   ART002','  UN',3,'Z','   1'), (900,'IR','                   ART002','  UN',10,'Z','   1');"
+         "INSERT OR REPLACE INTO V_MV_STOCK_DRAVELO (ID,TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,NROLOTE,IDDEPOSITO) VALUES "
+         "(900,'IR','                   ART002','  UN',4,'Z','   1');",
+         "SELECT TRIM(IdArticulo), NroLote, Cantidad FROM Stk_Dravelo_Sin_Asignar WHERE NroLote = 'Z'",
+         {"ART002|Z|7.0"}},
         {"REPLACE INTO, toolkit movement",
          "INSERT INTO V_MV_STOCK (ID,IdArticulo,IdDeposito,IdUnidad,NroLote,Cantidad) VALUES "
          "(900,'                   ART002','   1','  UN','Z',10);"
@@ -184,7 +191,8 @@ TEST(SaldosExactos, AnArticleWhoseTrimIsIgnoredOrReplacesCountsAsItsRowStands)
     EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList({"ZZ|  UN|1|5"}));
 }
 
-// Integer ten-thousandths: a quantity past 10^11 keeps its fourth decimal,
+// Integer ten-thousandths: a quantity past 10^11 keeps its fourth decimal
+// (past 10^12 in the kept sum, where a floating value no longer holds it),
 // and large sums in sixteenths of a unit (exact in binary) come out as the
 // nearest floating value to their exact total.
 TEST(SaldosExactos, TheToolkitsBalancesAreExactForLargeQuantities)
@@ -193,11 +201,14 @@ TEST(SaldosExactos, TheToolkitsBalancesAreExactForLargeQuantities)
     Base db(newFile(dir, QStringLiteral("t.db")));
     ASSERT_TRUE(db.run(QStringLiteral(
         "INSERT INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('G','UN');"
-        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('G','1','UN',100000000000.1234);")));
-    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT CANTIDAD FROM STK_SERIES_Y_LOTES")), 'f', 4),
+        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('G','1','UN',100000000000.1234);"
+        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('G','2','UN',1500000000000.0007);")));
+    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IDDEPOSITO = '1'")), 'f', 4),
               QStringLiteral("100000000000.1234"));
-    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT STOCK FROM STK_SALDOS_UNIDADES")), 'f', 4),
+    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDDEPOSITO = '1'")), 'f', 4),
               QStringLiteral("100000000000.1234"));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT Suma FROM STK_SERIES_Y_LOTES_SALDOS WHERE IDDEPOSITO = '2'")),
+              QStringList({"15000000000000007"}));
 
     std::mt19937_64 azar(7);
     long long total = 0;
