@@ -752,7 +752,9 @@ END;
 -- is Partes * q + r: Tics * q whole, and r * Tics over Partes, Fraccion).
 -- An article without parts converts each movement by the ratio of the
 -- fractions and rounds it to the ten-thousandth. Written straight into the
--- kept tables, two statements: this is the work every movement written pays.
+-- kept tables, two statements: this is the work every movement written pays
+-- (OFFSET 0 has SQLite work out the quantity and the parts once, rather
+-- than copy their expressions into every place that uses them).
 CREATE VIEW STK_CAMBIO_MOVIMIENTO AS
 SELECT 1 AS Signo, IdArticulo, IdDeposito, NroLote, NroSerie, IdUnidad, Cantidad FROM V_MV_STOCK WHERE 0;
 CREATE TRIGGER STK_CAMBIO_MOVIMIENTO_Suma INSTEAD OF INSERT ON STK_CAMBIO_MOVIMIENTO
@@ -771,7 +773,8 @@ BEGIN
                                  WHERE IdArticulo = RTRIM(NEW.IdArticulo) AND Unidad = '    '), 1) AS Partes,
                        p.Partes AS Tics, p.Unidad AS Conocida, p.Denominador * 1.0 / p.Numerador AS Razon
                 FROM (SELECT printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))) AS Unidad) x
-                LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(NEW.IdArticulo) AND p.Unidad = x.Unidad))
+                LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(NEW.IdArticulo) AND p.Unidad = x.Unidad
+                LIMIT -1 OFFSET 0))
     WHERE Diezmil <> 0
     ON CONFLICT (IdArticulo, IFNULL(IDDEPOSITO, '') COLLATE NOCASE, IFNULL(NroLote, '') COLLATE NOCASE,
                  IFNULL(NroSerie, '') COLLATE NOCASE, IFNULL(IdPosicion, '') COLLATE NOCASE)
@@ -790,7 +793,8 @@ BEGIN
                        p.Unidad AS Conocida, e.Numerador * 1.0 / e.Denominador * p.Denominador / p.Numerador AS Razon
                 FROM (SELECT printf('%4s', TRIM(IFNULL(NEW.IdUnidad, ''))) AS Unidad) x
                 LEFT JOIN STK_UNIDADES_ARTICULO p ON p.IdArticulo = RTRIM(NEW.IdArticulo) AND p.Unidad = x.Unidad
-                LEFT JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = p.IdArticulo AND e.Unidad <> '    '))
+                LEFT JOIN STK_UNIDADES_ARTICULO e ON e.IdArticulo = p.IdArticulo AND e.Unidad <> '    '
+                LIMIT -1 OFFSET 0))
     WHERE Unidad <> '    ' AND Diezmil <> 0
     ON CONFLICT (IDARTICULO, IFNULL(EQUIVALENCIA, '') COLLATE NOCASE, IFNULL(IDDEPOSITO, '') COLLATE NOCASE)
     DO UPDATE SET Suma = Suma + excluded.Suma + (Resto + excluded.Resto) / Partes, Resto = (Resto + excluded.Resto) % Partes,
