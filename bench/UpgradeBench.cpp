@@ -6,7 +6,7 @@
 // (tests/support/MovimientosGenerados.h). Two starting points: a file of the
 // version before the schema was numbered, which runs every step, and one of
 // the version the stations' files are in, made before the balances were kept
-// exact, which runs that step and those after it. Targets: at most
+// exact, which runs the steps after it. Targets: at most
 // 60 s at 1,000,000 movements, and linear in them (the time per movement at
 // 1,000,000 about that at 100,000).
 //
@@ -109,8 +109,8 @@ double cpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// The version of the files the stations hold: the one made before the
-// balances were kept exact (the third version's step).
+// The version of the files the stations hold: the one before the balances
+// were kept exact (by the third version).
 constexpr int kVersionDeLosPuestos = 2;
 
 // state.range(0): movements of each side; range(1): 0 from the version

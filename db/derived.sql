@@ -290,11 +290,13 @@ SELECT IdArticulo, Unidad,
        CASE WHEN Directa THEN Millonesimas / Divisor ELSE 1000000 / Divisor END AS Numerador,
        CASE WHEN Directa THEN 1000000 / Divisor ELSE Millonesimas / Divisor END AS Denominador
 FROM (SELECT IdArticulo, Unidad, Directa, Millonesimas,
-             (CASE WHEN Millonesimas % 64 = 0 THEN 64 WHEN Millonesimas % 32 = 0 THEN 32 WHEN Millonesimas % 16 = 0 THEN 16
-                   WHEN Millonesimas % 8 = 0 THEN 8 WHEN Millonesimas % 4 = 0 THEN 4 WHEN Millonesimas % 2 = 0 THEN 2 ELSE 1 END)
-             * (CASE WHEN Millonesimas % 15625 = 0 THEN 15625 WHEN Millonesimas % 3125 = 0 THEN 3125
-                     WHEN Millonesimas % 625 = 0 THEN 625 WHEN Millonesimas % 125 = 0 THEN 125
-                     WHEN Millonesimas % 25 = 0 THEN 25 WHEN Millonesimas % 5 = 0 THEN 5 ELSE 1 END) AS Divisor
+             CASE WHEN Millonesimas % 1000000 = 0 THEN 1000000
+                  ELSE (CASE WHEN Millonesimas % 64 = 0 THEN 64 WHEN Millonesimas % 32 = 0 THEN 32
+                             WHEN Millonesimas % 16 = 0 THEN 16 WHEN Millonesimas % 8 = 0 THEN 8
+                             WHEN Millonesimas % 4 = 0 THEN 4 WHEN Millonesimas % 2 = 0 THEN 2 ELSE 1 END)
+                       * (CASE WHEN Millonesimas % 15625 = 0 THEN 15625 WHEN Millonesimas % 3125 = 0 THEN 3125
+                               WHEN Millonesimas % 625 = 0 THEN 625 WHEN Millonesimas % 125 = 0 THEN 125
+                               WHEN Millonesimas % 25 = 0 THEN 25 WHEN Millonesimas % 5 = 0 THEN 5 ELSE 1 END) END AS Divisor
       FROM (SELECT IdArticulo, Unidad, Directa,
                    CAST(Coeficiente AS INTEGER) * 1000000
                    + CAST(ROUND((Coeficiente - CAST(Coeficiente AS INTEGER)) * 1000000) AS INTEGER) AS Millonesimas
@@ -338,13 +340,14 @@ FROM (SELECT IdArticulo, Unidad, Directa, Millonesimas,
 -- number of times: then a quantity in one unit is one in another times a
 -- ratio of two whole numbers, and a sum of them can be kept exactly. The
 -- article's own unit holds as many parts (Comun) as the least common
--- multiple of the units' numerators: 1 where every numerator is 1 (the
--- usual case: the other units are whole numbers of the article's own),
--- else taken one unit after another by Euclid's algorithm on (x, y). None
--- (NULL) for every unit of an article with a unit whose fraction is not
--- positive or that would hold more than 3037000499 parts, the most that two
--- counts can be multiplied within an integer: its balances are converted
--- movement by movement.
+-- multiple of the units' numerators, taken one unit after another by
+-- Euclid's algorithm on (x, y). None (NULL) for every unit of an article
+-- with a unit whose fraction is not positive or that would hold more than
+-- 3037000499 parts, the most that two counts can be multiplied within an
+-- integer: its balances are converted movement by movement. Where every
+-- numerator is 1 (the usual case: the other units are whole numbers of the
+-- article's own) and every denominator within that, each unit's parts are
+-- its denominator, and the units are kept so without asking here.
 CREATE VIEW STK_UNIDADES_PARTES AS
 SELECT IdArticulo, Unidad,
        CASE WHEN Comun BETWEEN 1 AND 3037000499
@@ -354,24 +357,22 @@ SELECT IdArticulo, Unidad,
                                     OR c.Comun / o.Numerador * o.Denominador > 3037000499))
             THEN Comun / Numerador * Denominador END AS Partes
 FROM (SELECT a.IdArticulo, a.Unidad, a.Numerador, a.Denominador,
-             CASE WHEN NOT EXISTS (SELECT 1 FROM STK_UNIDADES_ARTICULO o WHERE o.IdArticulo = a.IdArticulo AND o.Numerador <> 1)
-                  THEN 1
-                  ELSE (WITH RECURSIVE multiplo (Unidad, Comun, x, y) AS (
-                            SELECT Unidad, 1, 1, Numerador FROM STK_UNIDADES_ARTICULO
-                            WHERE IdArticulo = a.IdArticulo
-                              AND Unidad = (SELECT MIN(Unidad) FROM STK_UNIDADES_ARTICULO WHERE IdArticulo = a.IdArticulo)
-                            UNION ALL
-                            SELECT CASE WHEN m.y = 0 THEN s.Unidad ELSE m.Unidad END,
-                                   CASE WHEN m.y = 0 THEN m.Comun / m.x * u.Numerador ELSE m.Comun END,
-                                   CASE WHEN m.y = 0 THEN m.Comun / m.x * u.Numerador ELSE m.y END,
-                                   CASE WHEN m.y = 0 THEN s.Numerador ELSE m.x % m.y END
-                            FROM multiplo m
-                            JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = a.IdArticulo AND u.Unidad = m.Unidad
-                            LEFT JOIN STK_UNIDADES_ARTICULO s ON s.IdArticulo = a.IdArticulo
-                                 AND s.Unidad = (SELECT MIN(Unidad) FROM STK_UNIDADES_ARTICULO
-                                                 WHERE IdArticulo = a.IdArticulo AND Unidad > m.Unidad)
-                            WHERE m.y IS NOT NULL AND m.Comun BETWEEN 1 AND 3037000499)
-                        SELECT Comun FROM multiplo WHERE y IS NULL) END AS Comun
+             (WITH RECURSIVE multiplo (Unidad, Comun, x, y) AS (
+                  SELECT Unidad, 1, 1, Numerador FROM STK_UNIDADES_ARTICULO
+                  WHERE IdArticulo = a.IdArticulo
+                    AND Unidad = (SELECT MIN(Unidad) FROM STK_UNIDADES_ARTICULO WHERE IdArticulo = a.IdArticulo)
+                  UNION ALL
+                  SELECT CASE WHEN m.y = 0 THEN s.Unidad ELSE m.Unidad END,
+                         CASE WHEN m.y = 0 THEN m.Comun / m.x * u.Numerador ELSE m.Comun END,
+                         CASE WHEN m.y = 0 THEN m.Comun / m.x * u.Numerador ELSE m.y END,
+                         CASE WHEN m.y = 0 THEN s.Numerador ELSE m.x % m.y END
+                  FROM multiplo m
+                  JOIN STK_UNIDADES_ARTICULO u ON u.IdArticulo = a.IdArticulo AND u.Unidad = m.Unidad
+                  LEFT JOIN STK_UNIDADES_ARTICULO s ON s.IdArticulo = a.IdArticulo
+                       AND s.Unidad = (SELECT MIN(Unidad) FROM STK_UNIDADES_ARTICULO
+                                       WHERE IdArticulo = a.IdArticulo AND Unidad > m.Unidad)
+                  WHERE m.y IS NOT NULL AND m.Comun BETWEEN 1 AND 3037000499)
+              SELECT Comun FROM multiplo WHERE y IS NULL) AS Comun
       FROM STK_UNIDADES_ARTICULO a) c;
 CREATE TABLE STK_UNIDADES_ARTICULO (
     IdArticulo   varchar(25) COLLATE NOCASE NOT NULL,
@@ -583,11 +584,13 @@ SELECT 'I', IdDeposito, IdPosicion, IdArticulo, NroLote, IdUnidadBase, Saldo, Sa
 -- the triggers count it (a key shown as its first row wrote it; the opening
 -- balances' keys before the movements'), the shares of a ten-thousandth
 -- added up and carried into whole ones once per key.
-INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Numerador, Denominador)
-SELECT RTRIM(IdArticulo), Unidad, Numerador, Denominador FROM STK_UNIDADES_EQUIVALENTES;
+INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Numerador, Denominador, Partes)
+SELECT RTRIM(IdArticulo), Unidad, Numerador, Denominador, Denominador FROM STK_UNIDADES_EQUIVALENTES;
 UPDATE STK_UNIDADES_ARTICULO
    SET Partes = (SELECT p.Partes FROM STK_UNIDADES_PARTES p
-                 WHERE p.IdArticulo = STK_UNIDADES_ARTICULO.IdArticulo AND p.Unidad = STK_UNIDADES_ARTICULO.Unidad);
+                 WHERE p.IdArticulo = STK_UNIDADES_ARTICULO.IdArticulo AND p.Unidad = STK_UNIDADES_ARTICULO.Unidad)
+ WHERE IdArticulo IN (SELECT IdArticulo FROM STK_UNIDADES_ARTICULO
+                      WHERE Numerador <> 1 OR Denominador NOT BETWEEN 1 AND 3037000499);
 INSERT INTO STK_SERIES_Y_LOTES_SALDOS (IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, Resto, Partes, Filas)
 SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma + Resto / Partes, Resto % Partes, Partes, Filas
 FROM (SELECT IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, SUM(Suma) AS Suma, SUM(Resto) AS Resto,
@@ -908,13 +911,16 @@ CREATE VIEW STK_RECUENTO AS SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE 0;
 CREATE TRIGGER STK_RECUENTO_Articulo INSTEAD OF INSERT ON STK_RECUENTO
 BEGIN
     DELETE FROM STK_UNIDADES_ARTICULO WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
-    INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Numerador, Denominador)
-    SELECT RTRIM(IdArticulo), Unidad, Numerador, Denominador FROM STK_UNIDADES_EQUIVALENTES
+    INSERT INTO STK_UNIDADES_ARTICULO (IdArticulo, Unidad, Numerador, Denominador, Partes)
+    SELECT RTRIM(IdArticulo), Unidad, Numerador, Denominador, Denominador FROM STK_UNIDADES_EQUIVALENTES
     WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
     UPDATE STK_UNIDADES_ARTICULO
        SET Partes = (SELECT p.Partes FROM STK_UNIDADES_PARTES p
                      WHERE p.IdArticulo = STK_UNIDADES_ARTICULO.IdArticulo AND p.Unidad = STK_UNIDADES_ARTICULO.Unidad)
-     WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
+     WHERE IdArticulo = RTRIM(NEW.IDARTICULO)
+       AND EXISTS (SELECT 1 FROM STK_UNIDADES_ARTICULO o
+                   WHERE o.IdArticulo = STK_UNIDADES_ARTICULO.IdArticulo
+                     AND (o.Numerador <> 1 OR o.Denominador NOT BETWEEN 1 AND 3037000499));
     DELETE FROM STK_SERIES_Y_LOTES_SALDOS WHERE IdArticulo = RTRIM(NEW.IDARTICULO);
     DELETE FROM STK_SALDOS_UNIDADES_SALDOS WHERE IDARTICULO = RTRIM(NEW.IDARTICULO);
     INSERT INTO STK_CAMBIO_LOTES (Signo, IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, CANTIDAD)
