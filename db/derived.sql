@@ -443,13 +443,14 @@ CREATE TABLE STK_REEMPLAZADAS (
 -- AC_SALDOSINICIALES. A group's codes compare as their columns do ("L1" and
 -- "l1" are one lot) and are shown as its first movement (`id`) wrote them;
 -- Descripcion is the article's, as V_MA_ARTICULOS holds it.
--- Quantities are added up exactly, in whole ten-thousandths (Suma, of Sumados
--- quantities that are not NULL, over Filas movements); Saldo is their sum,
--- as the nearest floating value, SaldoPosicion the same times Factor, the
--- position's unit over the article's (AC_SALDOSDRAVELO_FACTOR), to 4 decimals. Positions, lots, quantities and
--- `id` carry no declared type, as the sums and codes of the grouping these
--- rows replace carried none: a reader types them from their values. Only the
--- triggers below write here.
+-- Quantities are added up exactly, in whole ten-thousandths (Suma, of
+-- Sumados quantities that are not NULL, over Filas movements); Saldo is
+-- their sum, as the nearest floating value, SaldoPosicion the same times
+-- Factor, the position's unit over the article's (AC_SALDOSDRAVELO_FACTOR),
+-- to 4 decimals. Positions, lots, quantities and `id` carry no declared
+-- type, as the sums and codes of the grouping these rows replace carried
+-- none: a reader types them from their values. Only the triggers below
+-- write here.
 CREATE TABLE AC_SALDOSDRAVELO (
     Fila           integer PRIMARY KEY,
     Tipo           varchar(1) NOT NULL,
