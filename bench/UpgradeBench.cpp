@@ -6,17 +6,20 @@
 // (tests/support/MovimientosGenerados.h). Two starting points: a file of the
 // version before the schema was numbered, which runs every step, and one of
 // the version the stations' files are in, made before the balances were kept
-// exact, which runs that step and those after it. Targets: at most
+// exact, which runs the steps after it. Targets: at most
 // 60 s at 1,000,000 movements, and linear in them (the time per movement at
 // 1,000,000 about that at 100,000).
 //
 // Each old file is made once and kept (in APP_BENCH_CARPETA_DATOS, else beside
-// the benchmark), keyed by its size and by the scripts it is made with; each
-// round upgrades a fresh copy of it, the copy untimed.
+// the benchmark), keyed by its size and by the scripts it is made with (the
+// first version's schema and demo rows, then the steps the later versions
+// shipped, tests/support/VersionesAnteriores.h); each round upgrades a fresh
+// copy of it, the copy untimed.
 #include "BenchSupport.h"
 
 #include "db/EmbeddedDatabase.h"
 #include "tests/support/MovimientosGenerados.h"
+#include "tests/support/VersionesAnteriores.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -56,18 +59,16 @@ void abre(const QString& path, const QStringList& pasos)
     cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=(sqlite);Database =%1;UId=ana;Pwd=;").arg(path));
 }
 
-// The file of `movimientos` movements of each side at `version` (0: before
-// the schema was numbered, with that version's demo rows); made when it is
-// not kept yet, in one transaction of bound inserts.
+// The file of `movimientos` movements of each side at `version`: the first
+// version's with its demo rows and the movements, in one transaction of bound
+// inserts, then brought up to `version` as it shipped; made when it is not
+// kept yet.
 QString archivoAnterior(long movimientos, int version)
 {
-    const QByteArray esquema = leido(QStringLiteral(EARLIER_VERSION_DIR "/schema.sql"));
-    const QByteArray demo = leido(QStringLiteral(EARLIER_VERSION_DIR "/demo.sql"));
-    const QStringList pasos = EmbeddedDatabase::upgradeSteps().mid(0, version);
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(esquema);
-    hash.addData(demo);
-    hash.addData(pasos.join(QString()).toUtf8());
+    hash.addData(versiones_anteriores::texto(QStringLiteral("version0/schema.sql")));
+    hash.addData(versiones_anteriores::texto(QStringLiteral("version0/demo.sql")));
+    hash.addData(versiones_anteriores::pasos(version));
     hash.addData(leido(QStringLiteral(SUPPORT_DIR "/MovimientosGenerados.h")));
     const QString path = carpeta() + QStringLiteral("/anterior_v%1_%2_%3.db")
                                          .arg(version)
@@ -82,15 +83,16 @@ QString archivoAnterior(long movimientos, int version)
     t.start();
     sqlite3* db = nullptr;
     QString error;
+    // The steps group every stored row: the page cache the program's upgrade
+    // gives them.
     bool bien = sqlite3_open(nuevo.toUtf8().constData(), &db) == SQLITE_OK &&
-                movimientos_generados::ejecuta(db, "PRAGMA journal_mode=WAL") &&
-                movimientos_generados::ejecuta(db, ("BEGIN;" + esquema + ";" + demo + ";COMMIT;").constData()) &&
-                movimientos_generados::escribe(db, movimientos, &error);
+                versiones_anteriores::primera(db, true, &error) &&
+                movimientos_generados::escribe(db, movimientos, &error) &&
+                movimientos_generados::ejecuta(db, "PRAGMA cache_size = -65536") &&
+                versiones_anteriores::sube(db, version, &error);
     if (!bien && error.isEmpty())
         error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_close(db);
-    if (bien && version > 0)
-        abre(nuevo, pasos);
     if (!bien || !QFile::rename(nuevo, path)) {
         std::fprintf(stderr, "cannot make %s: %s\n", qPrintable(path), qPrintable(error));
         std::abort();
@@ -107,8 +109,8 @@ double cpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// The version of the files the stations hold: the one made by the step
-// before the balances were kept exact (upgrade-exact-balances.sql, the third).
+// The version of the files the stations hold: the one before the balances
+// were kept exact (by the third version).
 constexpr int kVersionDeLosPuestos = 2;
 
 // state.range(0): movements of each side; range(1): 0 from the version

@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 #include <sqlite3.h>
@@ -29,6 +30,17 @@ QString resourceText(const QString& name)
     if (!f.open(QIODevice::ReadOnly))
         throw RuntimeError(errnum::ProviderFailure, QStringLiteral("Falta el recurso %1 del programa.").arg(name));
     return QString::fromUtf8(f.readAll());
+}
+
+// The tables the programs write, and what the file derives from their rows.
+QString storedSql()
+{
+    return resourceText(QStringLiteral(":/db/schema.sql"));
+}
+
+QString derivedSql()
+{
+    return resourceText(QStringLiteral(":/db/derived.sql"));
 }
 
 struct Handle {
@@ -117,20 +129,27 @@ void runScript(sqlite3* db, const QString& script, const QString& what)
         throw failure(db, what);
 }
 
-// The scripts that bring a file of an earlier version up to date, in order:
-// the i-th (from 1) makes version i, and schema.sql makes the last version.
+// The versions of the file, each with the script that moves the stored rows
+// of a file of the version before into its tables (none where no stored row
+// moves): the i-th (from 1) makes version i, the last the version schema.sql
+// and derived.sql make. What each version changed in derived.sql comes to an
+// upgraded file with derived.sql itself.
 const std::vector<const char*> kUpgradeSteps = {
     // The lines without position and the balances by position kept as the
     // movements are written, instead of summed from them on every read.
-    "upgrade-kept-balances.sql",
+    nullptr,
     // The toolkit's stock balances kept from the movements; the rows of the
     // earlier tables become opening balances.
-    "upgrade-toolkit-stock.sql",
+    "upgrade-opening-balances.sql",
     // The kept balances follow every form of REPLACE, and the toolkit's stock
-    // is kept as whole ten-thousandths; every kept table filled again.
-    "upgrade-exact-balances.sql",
+    // is kept as whole ten-thousandths.
+    nullptr,
     // What is left of a line without position read through the groups' index.
-    "upgrade-lines-by-article.sql",
+    nullptr,
+    // Every kept balance reads back as the nearest floating value to its
+    // exact decimal: conversions between units kept in whole numbers, and
+    // the put-away movements taken as whole ten-thousandths.
+    nullptr,
 };
 
 int intOf(db::ConnectionBackend& backend, const QString& sql)
@@ -203,13 +222,72 @@ int intOf(sqlite3* db, const char* sql)
                   .arg(known))}};
 }
 
-// The text between the fill markers of a step, taken out.
-QString withoutFill(const QString& step)
+// The text of a query's rows, each row's cells in order.
+std::vector<QStringList> rowsOf(sqlite3* db, const char* sql)
 {
-    static const QRegularExpression fill(QStringLiteral("^-- BEGIN FILL$.*?^-- END FILL$"),
-                                         QRegularExpression::MultilineOption |
-                                             QRegularExpression::DotMatchesEverythingOption);
-    return QString(step).remove(fill);
+    std::vector<QStringList> rows;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList cells;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            rows.push_back(cells);
+        }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The statements that bring what derived.sql makes into a file whose steps
+// moved its stored rows into this version's tables: every object derived.sql
+// makes that the file holds is dropped (a kept table with its rows, as
+// derived.sql fills it again), every index of schema.sql's tables the file
+// lacks, or holds otherwise, is made, and then derived.sql runs whole. The
+// objects of each script are read from a database in memory made from them;
+// an object the file holds that neither script makes (its user's own) is
+// left alone.
+QString remakingDerived(sqlite3* file, const QString& stored, const QString& derived)
+{
+    Handle memory;
+    sqlite3_open_v2(":memory:", &memory.db, SQLITE_OPEN_READWRITE, nullptr);
+    runStatements(memory.db, stored, QStringLiteral("El esquema de la base de datos"));
+    const char* const objects = "SELECT type, lower(name), name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'";
+    std::vector<QStringList> storedIndexes;
+    QSet<QString> storedNames;
+    for (const QStringList& o : rowsOf(memory.db, objects)) {
+        storedNames.insert(o.at(1));
+        if (o.at(0) == QLatin1String("index"))
+            storedIndexes.push_back(o);
+    }
+    runStatements(memory.db, derived, QStringLiteral("El esquema de la base de datos"));
+    QSet<QString> derivedNames;
+    for (const QStringList& o : rowsOf(memory.db, objects))
+        if (!storedNames.contains(o.at(1)))
+            derivedNames.insert(o.at(1));
+
+    QStringList drops[4];
+    const QStringList kinds = {QStringLiteral("trigger"), QStringLiteral("view"), QStringLiteral("table"),
+                               QStringLiteral("index")};
+    QHash<QString, QString> indexesHeld;
+    for (const QStringList& o : rowsOf(file, objects)) {
+        if (derivedNames.contains(o.at(1)) && kinds.contains(o.at(0)))
+            drops[kinds.indexOf(o.at(0))]
+                << QStringLiteral("DROP %1 IF EXISTS %2;").arg(o.at(0).toUpper(), quoted(o.at(2)));
+        if (o.at(0) == QLatin1String("index"))
+            indexesHeld.insert(o.at(1), o.at(3));
+    }
+    QStringList script;
+    for (const QStringList& kind : drops)
+        script << kind;
+    for (const QStringList& index : storedIndexes)
+        if (indexesHeld.value(index.at(1)) != index.at(3))
+            script << QStringLiteral("DROP INDEX IF EXISTS %1;").arg(quoted(index.at(2))) << index.at(3) + u';';
+    return script.join(u'\n') + u'\n' + derived;
 }
 
 // The work of an upgrade, as SQLite's virtual machine counts it, told to the
@@ -277,21 +355,8 @@ QStringList EmbeddedDatabase::upgradeSteps()
 {
     QStringList steps;
     for (const char* name : kUpgradeSteps)
-        steps << resourceText(QStringLiteral(":/db/%1").arg(QLatin1String(name)));
+        steps << (name ? resourceText(QStringLiteral(":/db/%1").arg(QLatin1String(name))) : QString());
     return steps;
-}
-
-QStringList EmbeddedDatabase::stepsToRun(const QStringList& steps, int from)
-{
-    QStringList run;
-    for (int i = std::max(from, 0); i < steps.size(); ++i) {
-        bool refilled = false;
-        for (int later = i + 1; later < steps.size() && !refilled; ++later)
-            refilled = steps.at(later).contains(QStringLiteral("\n-- FILLS EVERY KEPT TABLE")) ||
-                       steps.at(later).startsWith(QStringLiteral("-- FILLS EVERY KEPT TABLE"));
-        run << (refilled ? withoutFill(steps.at(i)) : steps.at(i));
-    }
-    return run;
 }
 
 void EmbeddedDatabase::bringUpToDate(db::ConnectionBackend& backend, const QString& name, Observer* observer)
@@ -366,10 +431,11 @@ void EmbeddedDatabase::bringUpToDate(db::ConnectionBackend& backend, const QStri
                                           Progress::kInstructionsPerPage * intOf(h.db, "PRAGMA page_count"));
     progress.show(0);
     sqlite3_progress_handler(h.db, Progress::kInstructions, &Progress::onInstructions, &progress);
-    const QStringList run = stepsToRun(steps, version);
-    for (int i = 0; i < run.size(); ++i)
-        if (const std::optional<Fault> fault = firstRefused(h.db, run.at(i)))
-            fail(*fault, QStringLiteral("el paso %1").arg(version + i + 1));
+    for (int i = version; i < target; ++i)
+        if (const std::optional<Fault> fault = firstRefused(h.db, steps.at(i)))
+            fail(*fault, QStringLiteral("el paso %1").arg(i + 1));
+    if (const std::optional<Fault> fault = firstRefused(h.db, remakingDerived(h.db, storedSql(), derivedSql())))
+        fail(*fault, QStringLiteral("el paso %1").arg(target));
     sqlite3_progress_handler(h.db, 0, nullptr, nullptr);
     const QByteArray setVersion = QStringLiteral("PRAGMA user_version = %1").arg(target).toUtf8();
     if (sqlite3_exec(h.db, setVersion.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -382,7 +448,7 @@ void EmbeddedDatabase::bringUpToDate(db::ConnectionBackend& backend, const QStri
 
 QString EmbeddedDatabase::schemaSql()
 {
-    return resourceText(QStringLiteral(":/db/schema.sql"));
+    return storedSql() + u'\n' + derivedSql();
 }
 
 QString EmbeddedDatabase::demoSql()

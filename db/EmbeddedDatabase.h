@@ -8,8 +8,8 @@ class ConnectionBackend;
 }
 
 // The embedded database file of the demo, the tests and a single station:
-// the schema of every subsystem (schema.sql) and, when asked, its demo rows
-// (demo.sql), both compiled into the program. The scripts are SQLite's own
+// the schema of every subsystem (schema.sql, derived.sql) and, when asked,
+// its demo rows (demo.sql), compiled into the program. The scripts are SQLite's own
 // text and run as they stand, not through the SQL Server rewrite.
 class EmbeddedDatabase {
 public:
@@ -56,19 +56,18 @@ public:
     // Throws db::BackendFailure.
     static void bringUpToDate(db::ConnectionBackend& backend, const QString& name, Observer* observer = nullptr);
     // The same with the steps given: step i (from 1) is the SQLite script
-    // that takes a file of version i - 1 to version i. A step may hold its
-    // fill of the kept tables between the lines "-- BEGIN FILL" and
-    // "-- END FILL"; a step that says "-- FILLS EVERY KEPT TABLE" fills them
-    // all again, and the fills of the steps before it in the same upgrade
-    // are not run.
+    // that moves the stored rows of a file of version i - 1 into the tables of
+    // version i (empty where none move). Once the steps ran, every object
+    // derived.sql makes (triggers, views, kept tables) is made again from it,
+    // and the kept tables filled from the stored rows, whatever the version
+    // the file came from.
     static void bringUpToDate(db::ConnectionBackend& backend, const QString& name, const QStringList& steps,
                               Observer* observer = nullptr);
     // The steps this program runs, in order.
     static QStringList upgradeSteps();
-    // The statements run to take a file of `from` to the last of `steps`:
-    // each step's text, without the fills a later step makes again.
-    static QStringList stepsToRun(const QStringList& steps, int from);
 
+    // What a new file runs: the stored tables (schema.sql), then what the
+    // file derives from their rows (derived.sql).
     static QString schemaSql();
     static QString demoSql();
 };

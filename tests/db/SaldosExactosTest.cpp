@@ -1,19 +1,26 @@
 // The kept balances of the embedded database, written as another program or
 // the sqlite3 tool writes them (a plain SQLite connection, default
-// settings): a row overwritten by REPLACE takes its balance with it; the
-// toolkit's stock is exact to the ten-thousandth for any quantity a
-// numeric(18,4) column holds, and converts whole sums, not each movement;
-// the changes the balances depend on move them; and a file of an earlier
-// version, brought up to date, holds what a new file fed the same rows
-// holds.
+// settings): a row overwritten by REPLACE takes its balance with it; every
+// kept balance reads back as the nearest floating value to the exact
+// decimal sum of its rows, converted between units whole, not movement by
+// movement; the changes the balances depend on move them; and a file of an
+// earlier version, brought up to date, holds what a new file fed the same
+// rows holds.
+#include "ContenidoArchivo.h"
+
 #include "db/EmbeddedDatabase.h"
 #include "platform/db/Connection.h"
+#include "tests/support/VersionesAnteriores.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <random>
 #include <sqlite3.h>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -98,6 +105,13 @@ TEST(SaldosExactos, ARowOverwrittenByReplaceTakesItsBalanceWithIt)
          "(900,'IR','                   ART002','  UN',4,'Z','   1');",
          "SELECT TRIM(IdArticulo), NroLote, Cantidad FROM Stk_Dravelo_Sin_Asignar WHERE NroLote = 'Z'",
          {"ART002|Z|4.0"}},
+        {"INSERT OR REPLACE of one of a group's movements",
+         "INSERT INTO V_MV_STOCK_DRAVELO (ID,TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,NROLOTE,IDDEPOSITO) VALUES "
+         "(899,'IR','                   ART002','  UN',3,'Z','   1'), (900,'IR','                   ART002','  UN',10,'Z','   1');"
+         "INSERT OR REPLACE INTO V_MV_STOCK_DRAVELO (ID,TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,NROLOTE,IDDEPOSITO) VALUES "
+         "(900,'IR','                   ART002','  UN',4,'Z','   1');",
+         "SELECT TRIM(IdArticulo), NroLote, Cantidad FROM Stk_Dravelo_Sin_Asignar WHERE NroLote = 'Z'",
+         {"ART002|Z|7.0"}},
         {"REPLACE INTO, toolkit movement",
          "INSERT INTO V_MV_STOCK (ID,IdArticulo,IdDeposito,IdUnidad,NroLote,Cantidad) VALUES "
          "(900,'                   ART002','   1','  UN','Z',10);"
@@ -177,7 +191,8 @@ TEST(SaldosExactos, AnArticleWhoseTrimIsIgnoredOrReplacesCountsAsItsRowStands)
     EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList({"ZZ|  UN|1|5"}));
 }
 
-// Integer ten-thousandths: a quantity past 10^11 keeps its fourth decimal,
+// Integer ten-thousandths: a quantity past 10^11 keeps its fourth decimal
+// (past 10^12 in the kept sum, where a floating value no longer holds it),
 // and large sums in sixteenths of a unit (exact in binary) come out as the
 // nearest floating value to their exact total.
 TEST(SaldosExactos, TheToolkitsBalancesAreExactForLargeQuantities)
@@ -186,11 +201,14 @@ TEST(SaldosExactos, TheToolkitsBalancesAreExactForLargeQuantities)
     Base db(newFile(dir, QStringLiteral("t.db")));
     ASSERT_TRUE(db.run(QStringLiteral(
         "INSERT INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('G','UN');"
-        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('G','1','UN',100000000000.1234);")));
-    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT CANTIDAD FROM STK_SERIES_Y_LOTES")), 'f', 4),
+        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('G','1','UN',100000000000.1234);"
+        "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('G','2','UN',1500000000000.0007);")));
+    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IDDEPOSITO = '1'")), 'f', 4),
               QStringLiteral("100000000000.1234"));
-    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT STOCK FROM STK_SALDOS_UNIDADES")), 'f', 4),
+    EXPECT_EQ(QString::number(db.number(QStringLiteral("SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDDEPOSITO = '1'")), 'f', 4),
               QStringLiteral("100000000000.1234"));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT Suma FROM STK_SERIES_Y_LOTES_SALDOS WHERE IDDEPOSITO = '2'")),
+              QStringList({"15000000000000007"}));
 
     std::mt19937_64 azar(7);
     long long total = 0;
@@ -231,6 +249,72 @@ TEST(SaldosExactos, SumsInAnotherUnitAreConvertedWholeNotPerMovement)
     ASSERT_TRUE(db.run(QStringLiteral("INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('C3','1','CJ',-1);")));
     EXPECT_EQ(db.rows(QString::fromLatin1(kLotes)), QStringList());
     EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList());
+}
+
+// The reproductions: each balance reads back as the nearest floating value
+// to its exact decimal (a whole one as an integer), a share of a box that
+// cancels leaves nothing behind, and the put-away side keeps the last
+// ten-thousandth of a quantity past 10^12 as the toolkit does. An article
+// whose units share no part within reach converts each movement by itself.
+TEST(SaldosExactos, EachBalanceReadsBackAsItsExactDecimal)
+{
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        const char* consulta;
+        const char* exacto;  // a whole number compares as an integer, any other as the nearest floating value
+    };
+    const Caso casos[] = {
+        {"a balance of 9.2946", "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('A','1','UN',9.2946);",
+         "SELECT STOCK FROM STK_SALDOS_UNIDADES", "9.2946"},
+        {"10^12 boxes and a unit, six to a box",
+         "INSERT INTO S_TA_EQUIV VALUES ('A','CJ','UN',6);"
+         "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('A','1','CJ',1000000000000), ('A','1','UN',1);",
+         "SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE EQUIVALENCIA = '  CJ'", "1000000000000.1667"},
+        {"10^13 units and 1.0001 boxes, three to a box",
+         "INSERT INTO S_TA_EQUIV VALUES ('A','CJ','UN',3);"
+         "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('A','1','UN',10000000000000), ('A','1','CJ',1.0001);",
+         "SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE EQUIVALENCIA = '  CJ'", "3333333333334.3334"},
+        {"units of a box of three that cancel, then whole boxes",
+         "INSERT INTO S_TA_EQUIV VALUES ('A','CJ','UN',3);"
+         "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('A','1','UN',1), ('A','1','UN',2), "
+         "('A','1','UN',-1), ('A','1','UN',-2), ('A','1','CJ',98765432109876);",
+         "SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE EQUIVALENCIA = '  CJ'", "98765432109876"},
+        {"units of a box of three that cancel, by lot",
+         "INSERT INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('C','CJ'); INSERT INTO S_TA_EQUIV VALUES ('C','CJ','UN',3);"
+         "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('C','1','UN',1), ('C','1','UN',2), "
+         "('C','1','UN',-1), ('C','1','UN',-2);",
+         "SELECT COUNT(*) FROM STK_SERIES_Y_LOTES WHERE IdArticulo = 'C'", "0"},
+        {"a receipt past 10^12, put-away side",
+         "INSERT INTO V_MV_STOCK_DRAVELO (TC,IDARTICULO,IDUNIDADBASE,CANTIDAD,IDDEPOSITO) VALUES ('IR','A','UN',1500000000000.0007,'1');",
+         "SELECT Suma FROM AC_SALDOSDRAVELO", "15000000000000007"},
+        {"units with no common part within reach",
+         "INSERT INTO S_TA_EQUIV VALUES ('A','UN','X',0.999999), ('A','UN','Y',0.999997);"
+         "INSERT INTO V_MV_STOCK (IdArticulo,IdDeposito,IdUnidad,Cantidad) VALUES ('A','1','X',3), ('A','1','UN',1);",
+         "SELECT CANTIDAD FROM STK_SERIES_Y_LOTES", "4"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        Base db(newFile(dir, QStringLiteral("t.db")));
+        QString error;
+        ASSERT_TRUE(db.run(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO,IDUNIDAD) VALUES ('A','UN');")
+                               + QString::fromLatin1(c.sql),
+                           &error))
+            << error.toStdString();
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.h, c.consulta, -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        if (QByteArray(c.exacto).contains('.')) {
+            EXPECT_EQ(sqlite3_column_type(st, 0), SQLITE_FLOAT);
+            EXPECT_EQ(QString::number(sqlite3_column_double(st, 0), 'g', 17),
+                      QString::number(std::strtod(c.exacto, nullptr), 'g', 17));
+        } else {
+            EXPECT_EQ(sqlite3_column_type(st, 0), SQLITE_INTEGER);
+            EXPECT_EQ(sqlite3_column_int64(st, 0), std::strtoll(c.exacto, nullptr, 10));
+        }
+        sqlite3_finalize(st);
+    }
 }
 
 // What the balances depend on, changed: each change moves them (each of
@@ -289,35 +373,6 @@ TEST(SaldosExactos, AGroupWhoseOnlyMovementHasNoQuantityShowsNone)
 
 namespace {
 
-// A file as the version before the schema was numbered made it (its schema,
-// no rows), and one of the version before this one: the same, brought up by
-// the two steps that followed it.
-QString earlierFile(const QTemporaryDir& dir, const QString& name, int version)
-{
-    const QString path = dir.filePath(name);
-    const auto script = [](const QString& file) {
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-        return QString::fromUtf8(f.readAll());
-    };
-    sqlite3* nuevo = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &nuevo);
-    sqlite3_close(nuevo);
-    Base db(path);
-    QString error;
-    EXPECT_TRUE(db.run(script(QStringLiteral(EARLIER_VERSION_DIR "/schema.sql")), &error)) << error.toStdString();
-    if (version >= 2) {
-        for (const char* step : {"upgrade-kept-balances.sql", "upgrade-toolkit-stock.sql"}) {
-            EXPECT_TRUE(db.run(QStringLiteral("BEGIN;") + script(QStringLiteral(DB_SOURCE_DIR "/%1").arg(QLatin1String(step)))
-                               + QStringLiteral(";COMMIT;"),
-                               &error))
-                << step << ": " << error.toStdString();
-        }
-    }
-    db.run(QStringLiteral("PRAGMA user_version = %1").arg(version));
-    return path;
-}
-
 // Rows written by another program: articles under codes a trailing blank or
 // letter case apart (one kept untrimmed through INSERT OR IGNORE), units,
 // movements of both sides, some overwritten by REPLACE, opening balances.
@@ -374,29 +429,6 @@ QStringList generatedRows(unsigned seed)
     return sql;
 }
 
-// Every kept table and view, each row's text upper-cased (codes compare
-// without regard to case), sorted; the shares added up apart to the
-// millionth of a ten-thousandth, as their order of adding may tell apart.
-QStringList keptRows(const QString& path)
-{
-    Base db(path);
-    QStringList all;
-    for (const char* sql :
-         {"SELECT 'L', * FROM STK_SERIES_Y_LOTES", "SELECT 'U', * FROM STK_SALDOS_UNIDADES",
-          "SELECT 'A', * FROM STK_UNIDADES_ARTICULO",
-          "SELECT 'DL', IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, printf('%.6f', Resto), Filas, CANTIDAD "
-          "FROM STK_SERIES_Y_LOTES_SALDOS",
-          "SELECT 'DU', IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, printf('%.6f', Resto), Filas, STOCK "
-          "FROM STK_SALDOS_UNIDADES_SALDOS",
-          "SELECT 'K', Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidadBase, Saldo, SaldoPosicion, "
-          "id, Filas, Suma, Sumados, Factor FROM AC_SALDOSDRAVELO",
-          "SELECT 'S', * FROM Stk_Dravelo_Sin_Asignar", "SELECT 'Y', * FROM AC_SALDOSLAYOUT"})
-        for (const QString& row : db.rows(QString::fromLatin1(sql)))
-            all << row.toUpper();
-    all.sort();
-    return all;
-}
-
 void openAsTheProgramDoes(const QString& path)
 {
     db::Connection cn;
@@ -408,31 +440,46 @@ void openAsTheProgramDoes(const QString& path)
 
 }  // namespace
 
-// The same rows written into a file of the version before the schema was
-// numbered, into one of the version before this one (whose triggers let a
-// REPLACE leave a phantom balance), and into a new file: once the first two
-// are brought up to date, every kept table holds what the new file's does.
-TEST(SaldosExactos, AnUpgradedFileHoldsWhatANewFileFedTheSameRowsHolds)
+// The same rows written into a file of each earlier version (some of whose
+// triggers let a REPLACE leave a phantom balance) and into a new file; then,
+// once the earlier files are brought up to date, more rows written into all
+// of them. Each upgraded file then has the new file's schema, every row of
+// sqlite_master, and holds in every kept table what the new file's holds:
+// its triggers are the new file's, and so are the balances they keep.
+TEST(SaldosExactos, AFileUpgradedFromEveryEarlierVersionIsANewFile)
 {
     for (const unsigned seed : {1u, 2u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         QTemporaryDir dir;
         const QString fresh = newFile(dir, QStringLiteral("nueva.db"));
-        const QString v0 = earlierFile(dir, QStringLiteral("v0.db"), 0);
-        const QString v2 = earlierFile(dir, QStringLiteral("v2.db"), 2);
-        for (const QString& path : {fresh, v0, v2}) {
+        QStringList earlier;
+        for (int version = 0; version < EmbeddedDatabase::schemaVersion(); ++version) {
+            earlier << dir.filePath(QStringLiteral("v%1.db").arg(version));
+            QString error;
+            ASSERT_TRUE(versiones_anteriores::archivo(earlier.last(), version, false, &error)) << error.toStdString();
+        }
+        const auto write = [](const QString& path, unsigned rows) {
             Base db(path);
             db.run(QStringLiteral("BEGIN"));
-            for (const QString& sql : generatedRows(seed))
+            for (const QString& sql : generatedRows(rows))
                 db.run(sql);
             db.run(QStringLiteral("COMMIT"));
-        }
-        openAsTheProgramDoes(v0);
-        openAsTheProgramDoes(v2);
-        const QStringList expected = keptRows(fresh);
+        };
+        const QStringList all = QStringList(earlier) << fresh;
+        for (const QString& path : all)
+            write(path, seed);
+        for (const QString& path : earlier)
+            openAsTheProgramDoes(path);
+        for (const QString& path : all)
+            write(path, seed + 10);
+        const QStringList schema = contenido_archivo::esquema(fresh);
+        const QStringList expected = contenido_archivo::filasMantenidas(fresh);
         ASSERT_GT(expected.size(), 50);
-        EXPECT_EQ(keptRows(v0), expected) << "from the first version";
-        EXPECT_EQ(keptRows(v2), expected) << "from the version before";
+        for (int version = 0; version < earlier.size(); ++version) {
+            SCOPED_TRACE("from version " + std::to_string(version));
+            EXPECT_TRUE(contenido_archivo::mismasFilas(contenido_archivo::esquema(earlier.at(version)), schema));
+            EXPECT_TRUE(contenido_archivo::mismasFilas(contenido_archivo::filasMantenidas(earlier.at(version)), expected));
+        }
     }
 }
 
@@ -442,7 +489,8 @@ TEST(SaldosExactos, AnUpgradedFileHoldsWhatANewFileFedTheSameRowsHolds)
 TEST(SaldosExactos, AnUpgradedFileCountsAnArticlesUnitsFromItsTrimmedRow)
 {
     QTemporaryDir dir;
-    const QString v2 = earlierFile(dir, QStringLiteral("v2.db"), 2);
+    const QString v2 = dir.filePath(QStringLiteral("v2.db"));
+    ASSERT_TRUE(versiones_anteriores::archivo(v2, 2));
     {
         Base db(v2);
         ASSERT_TRUE(db.run(QStringLiteral(
@@ -453,4 +501,295 @@ TEST(SaldosExactos, AnUpgradedFileCountsAnArticlesUnitsFromItsTrimmedRow)
     openAsTheProgramDoes(v2);
     Base db(v2);
     EXPECT_EQ(db.rows(QString::fromLatin1(kUnidades)), QStringList({"ZZ|  UN|1|5"}));
+}
+
+namespace {
+
+// Exact fractions, for the sums the kept balances must equal: a quantity in
+// ten-thousandths times a ratio of coefficients written with up to six
+// decimals stays far inside 128 bits.
+struct Fraccion {
+    __int128 n = 0;
+    __int128 d = 1;
+};
+
+__int128 mcd(__int128 a, __int128 b)
+{
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b != 0)
+        a = std::exchange(b, a % b);
+    return a;
+}
+
+Fraccion fraccion(__int128 n, __int128 d)
+{
+    if (d < 0)
+        n = -n, d = -d;
+    const __int128 g = mcd(n, d);
+    return g > 1 ? Fraccion{n / g, d / g} : Fraccion{n, d};
+}
+
+Fraccion operator+(const Fraccion& a, const Fraccion& b)
+{
+    const __int128 l = a.d / mcd(a.d, b.d) * b.d;
+    return fraccion(a.n * (l / a.d) + b.n * (l / b.d), l);
+}
+
+Fraccion operator*(const Fraccion& a, const Fraccion& b)
+{
+    return fraccion(a.n * b.n, a.d * b.d);
+}
+
+// A coefficient as it is written ("2.54"): 254/100.
+Fraccion decimal(const char* texto)
+{
+    __int128 n = 0, d = 1;
+    bool fraccionaria = false;
+    for (const char* c = texto; *c; ++c) {
+        if (*c == '.') {
+            fraccionaria = true;
+            continue;
+        }
+        n = n * 10 + (*c - '0');
+        if (fraccionaria)
+            d *= 10;
+    }
+    return fraccion(n, d);
+}
+
+// Rounded to the ten-thousandth, half away from zero, and read as SQLite
+// reads that decimal: the nearest floating value.
+double comoLeido(const Fraccion& diezmilesimos, long long* entero)
+{
+    __int128 q = diezmilesimos.n / diezmilesimos.d;
+    const __int128 r = diezmilesimos.n % diezmilesimos.d;
+    if (2 * (r < 0 ? -r : r) >= diezmilesimos.d)
+        q += diezmilesimos.n < 0 ? -1 : 1;
+    *entero = static_cast<long long>(q);
+    const long long a = std::llabs(*entero);
+    const QByteArray texto = QStringLiteral("%1%2.%3")
+                                 .arg(*entero < 0 ? QStringLiteral("-") : QString())
+                                 .arg(a / 10000)
+                                 .arg(a % 10000, 4, 10, QLatin1Char('0'))
+                                 .toLatin1();
+    return std::strtod(texto.constData(), nullptr);
+}
+
+QString cantidad(long long diezmilesimos)
+{
+    const long long a = std::llabs(diezmilesimos);
+    return QStringLiteral("%1%2.%3")
+        .arg(diezmilesimos < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 10000)
+        .arg(a % 10000, 4, 10, QLatin1Char('0'));
+}
+
+// Rows of both sides over the range the balances are exact for, and the
+// exact sums they make, counted here apart from the file.
+struct Exactos {
+    QStringList sql;
+    std::map<QString, Fraccion> porLote, porUnidad, ubicacion;
+
+    explicit Exactos(unsigned semilla)
+    {
+        std::mt19937_64 azar(semilla);
+        const auto hasta = [&](long long n) { return static_cast<long long>(azar() % static_cast<unsigned long long>(n)); };
+        // Several units of common coefficients, or one of any coefficient
+        // of up to nine digits.
+        static const char* const comunes[] = {"12", "3", "6", "7", "1000", "0.5", "0.25", "2.5", "2.54", "0.4536", "1.5"};
+        static const char* const largos[] = {"987654.321", "123456789", "999.999999", "0.000007"};
+        static const char* const otras[] = {"  CJ", "  PK", "  KG", "  LB"};
+        // Per article: each unit and how many of it make one of its own.
+        std::vector<std::vector<std::pair<QString, Fraccion>>> unidades;
+        for (int a = 0; a < 10; ++a) {
+            const QString art = QStringLiteral("E%1").arg(a);
+            sql << QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, IDUNIDAD) VALUES ('%1', '  UN')").arg(art);
+            std::vector<std::pair<QString, Fraccion>> u{{QStringLiteral("  UN"), Fraccion{1, 1}}};
+            const bool largo = hasta(4) == 0;
+            for (int o = 0, n = largo ? 1 : static_cast<int>(hasta(4)); o < n; ++o) {
+                const char* c = largo ? largos[hasta(std::size(largos))] : comunes[hasta(std::size(comunes))];
+                const bool directa = hasta(2);
+                sql << (directa ? QStringLiteral("INSERT INTO S_TA_EQUIV VALUES ('%1', '  UN', '%2', %3)")
+                                : QStringLiteral("INSERT INTO S_TA_EQUIV VALUES ('%1', '%2', '  UN', %3)"))
+                           .arg(art, QLatin1String(otras[o]), QLatin1String(c));
+                const Fraccion f = decimal(c);
+                u.push_back({QLatin1String(otras[o]), directa ? f : Fraccion{f.d, f.n}});
+            }
+            unidades.push_back(u);
+        }
+        // A quantity whose every conversion stays within 10^11 over the
+        // few rows of a key, some small enough to leave shares of a
+        // ten-thousandth.
+        const auto cuanto = [&](int a, const Fraccion& f) {
+            double mayor = 1;
+            for (const auto& [_, g] : unidades[a])
+                mayor = std::max(mayor, static_cast<double>(g.n * f.d) / static_cast<double>(g.d * f.n));
+            const long long tope = hasta(3) ? 100000000LL : static_cast<long long>(1e16 / 32 / mayor);
+            return (hasta(2) ? 1 : -1) * (1 + hasta(tope));
+        };
+        const auto agrega = [](std::map<QString, Fraccion>& m, const QString& k, const Fraccion& f) { m[k] = m[k] + f; };
+        std::map<int, std::tuple<int, QString, QString, QString, long long>> movimientos;
+        for (int id = 1; id <= 300; ++id) {
+            const int a = static_cast<int>(hasta(10));
+            const long long uno = hasta(10);
+            const QString unidad = uno == 0 ? QStringLiteral("  ZZ") : uno == 1 ? QStringLiteral("    ")
+                                 : unidades[a][hasta(static_cast<long long>(unidades[a].size()))].first;
+            Fraccion f{1, 1};
+            for (const auto& [u, g] : unidades[a])
+                if (u == unidad)
+                    f = g;
+            movimientos[id] = {a, unidad, QStringLiteral("%1").arg(1 + hasta(2)),
+                               hasta(3) ? QStringLiteral("L%1").arg(hasta(2)) : QString(), cuanto(a, f)};
+        }
+        const auto inserta = [&](int id) {
+            const auto& [a, unidad, deposito, lote, diezmil] = movimientos.at(id);
+            return QStringLiteral("INSERT INTO V_MV_STOCK (ID, IdArticulo, IdDeposito, NroLote, IdUnidad, Cantidad) "
+                                  "VALUES (%1, 'E%2', '%3', %4, '%5', %6)")
+                .arg(id)
+                .arg(a)
+                .arg(deposito, lote.isNull() ? QStringLiteral("NULL") : u'\'' + lote + u'\'', unidad, cantidad(diezmil));
+        };
+        for (int id = 1; id <= 300; ++id)
+            sql << inserta(id);
+        for (int i = 0; i < 40; ++i) {
+            const int id = static_cast<int>(1 + hasta(300));
+            if (!movimientos.count(id))
+                continue;
+            if (hasta(2)) {
+                sql << QStringLiteral("DELETE FROM V_MV_STOCK WHERE ID = %1").arg(id);
+                movimientos.erase(id);
+            } else {
+                auto& m = movimientos.at(id);
+                Fraccion f{1, 1};
+                for (const auto& [u, g] : unidades[std::get<0>(m)])
+                    if (u == std::get<1>(m))
+                        f = g;
+                std::get<4>(m) = cuanto(std::get<0>(m), f);
+                sql << QStringLiteral("UPDATE V_MV_STOCK SET Cantidad = %1 WHERE ID = %2").arg(cantidad(std::get<4>(m))).arg(id);
+            }
+        }
+        for (const auto& [id, m] : movimientos) {
+            const auto& [a, unidad, deposito, lote, diezmil] = m;
+            const QString art = QStringLiteral("E%1").arg(a);
+            const auto propia = std::find_if(unidades[a].begin(), unidades[a].end(),
+                                             [&](const auto& u) { return u.first == unidad || unidad == QLatin1String("    "); });
+            const Fraccion d{diezmil, 1};
+            if (propia == unidades[a].end()) {
+                agrega(porLote, art + u'|' + deposito + u'|' + lote, d);
+                agrega(porUnidad, art + u'|' + unidad + u'|' + deposito, d);
+                continue;
+            }
+            const Fraccion f = unidad == QLatin1String("    ") ? Fraccion{1, 1} : propia->second;
+            agrega(porLote, art + u'|' + deposito + u'|' + lote, d * Fraccion{f.d, f.n});
+            for (const auto& [v, g] : unidades[a])
+                agrega(porUnidad, art + u'|' + v + u'|' + deposito, d * g * Fraccion{f.d, f.n});
+        }
+        for (int i = 0; i < 20; ++i) {
+            const int a = static_cast<int>(hasta(10));
+            const QString art = QStringLiteral("E%1").arg(a);
+            const QString deposito = QStringLiteral("%1").arg(1 + hasta(2));
+            const QString unidad = unidades[a][hasta(static_cast<long long>(unidades[a].size()))].first;
+            const long long diezmil = cuanto(a, Fraccion{1, 1});
+            sql << QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IdArticulo, IDDEPOSITO, NroLote, CANTIDAD) "
+                                  "VALUES ('%1', '%2', 'L1', %3)").arg(art, deposito, cantidad(diezmil))
+                << QStringLiteral("INSERT INTO STK_SALDOS_UNIDADES (IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK) "
+                                  "VALUES ('%1', '%2', '%3', %4)").arg(art, unidad, deposito, cantidad(diezmil));
+            agrega(porLote, art + u'|' + deposito + QStringLiteral("|L1"), Fraccion{diezmil, 1});
+            agrega(porUnidad, art + u'|' + unidad + u'|' + deposito, Fraccion{diezmil, 1});
+        }
+        // The put-away side: receipts without position, transfers out of
+        // no position and into positions.
+        for (int i = 0; i < 100; ++i) {
+            const QString art = QStringLiteral("E%1").arg(hasta(10));
+            const QString deposito = QStringLiteral("%1").arg(1 + hasta(2));
+            const QString lote = hasta(3) ? QStringLiteral("L%1").arg(hasta(2)) : QString();
+            const QString posicion = hasta(2) ? QStringLiteral("P%1").arg(hasta(2)) : QString();
+            const long long diezmil = (hasta(2) ? 1 : -1) * (1 + hasta(hasta(3) ? 100000000LL : 60000000000000LL));
+            sql << QStringLiteral("INSERT INTO V_MV_STOCK_DRAVELO (TC, IDARTICULO, IDUNIDADBASE, CANTIDAD, NROLOTE, "
+                                  "IDDEPOSITO, IDPOSICION, ANULADO) VALUES ('%1', '%2', '  UN', %3, %4, '%5', %6, 0)")
+                       .arg(posicion.isNull() && hasta(2) ? QStringLiteral("IR") : QStringLiteral("TRP"), art,
+                            cantidad(diezmil), lote.isNull() ? QStringLiteral("NULL") : u'\'' + lote + u'\'', deposito,
+                            posicion.isNull() ? QStringLiteral("NULL") : u'\'' + posicion + u'\'');
+            agrega(ubicacion, deposito + u'|' + posicion + u'|' + art + u'|' + lote, Fraccion{diezmil, 1});
+        }
+    }
+};
+
+// What the file shows, each balance as SQLite reads it, by the same keys.
+std::map<QString, double> leidos(sqlite3* db, const char* sql)
+{
+    std::map<QString, double> out;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sql;
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        QStringList clave;
+        for (int c = 0; c + 1 < sqlite3_column_count(st); ++c)
+            clave << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        out[clave.join(u'|')] = sqlite3_column_double(st, sqlite3_column_count(st) - 1);
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+testing::AssertionResult sonExactos(const std::map<QString, double>& leido, const std::map<QString, Fraccion>& exactos)
+{
+    std::map<QString, double> esperado;
+    for (const auto& [clave, f] : exactos) {
+        long long entero = 0;
+        const double valor = comoLeido(f, &entero);
+        if (std::llabs(entero) >= (1LL << 53))
+            return testing::AssertionFailure() << clave.toStdString() << " out of the range generated";
+        if (entero != 0)
+            esperado[clave] = valor;
+    }
+    for (const auto& [clave, valor] : esperado) {
+        const auto l = leido.find(clave);
+        if (l == leido.end() || l->second != valor)
+            return testing::AssertionFailure() << clave.toStdString() << ": read "
+                                               << (l == leido.end() ? std::string("nothing") : QString::number(l->second, 'g', 17).toStdString())
+                                               << ", exact " << QString::number(valor, 'g', 17).toStdString();
+    }
+    if (leido.size() != esperado.size())
+        return testing::AssertionFailure() << leido.size() << " balances read, " << esperado.size() << " exact";
+    return testing::AssertionSuccess() << esperado.size() << " balances";
+}
+
+}  // namespace
+
+// Over generated rows up to 10^11 in every unit they count in (articles of
+// whole and decimal coefficients, both ways; movements written, changed and
+// deleted; opening balances; receipts and transfers), every kept balance,
+// by lot, by unit and by position, reads back as the nearest floating value
+// to the exact decimal sum of its rows rounded once to the ten-thousandth:
+// kept row by row in a new file, and filled whole in a file of the version
+// before, brought up to date.
+TEST(SaldosExactos, EveryKeptBalanceIsTheExactDecimalSumOfItsRows)
+{
+    for (const unsigned semilla : {3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(semilla));
+        const Exactos exactos(semilla);
+        QTemporaryDir dir;
+        const QString nueva = newFile(dir, QStringLiteral("nueva.db"));
+        const QString anterior = dir.filePath(QStringLiteral("anterior.db"));
+        ASSERT_TRUE(versiones_anteriores::archivo(anterior, EmbeddedDatabase::schemaVersion() - 1));
+        for (const QString& path : {nueva, anterior}) {
+            Base db(path);
+            QString error;
+            for (const QString& sentencia : exactos.sql)
+                ASSERT_TRUE(db.run(sentencia, &error)) << sentencia.toStdString() << ": " << error.toStdString();
+        }
+        openAsTheProgramDoes(anterior);
+        for (const QString& path : {nueva, anterior}) {
+            SCOPED_TRACE(path == nueva ? "kept row by row" : "filled on the upgrade");
+            Base db(path);
+            EXPECT_TRUE(sonExactos(leidos(db.h, "SELECT IdArticulo, IDDEPOSITO, IFNULL(NroLote, ''), CANTIDAD FROM STK_SERIES_Y_LOTES"),
+                                   exactos.porLote));
+            EXPECT_TRUE(sonExactos(leidos(db.h, "SELECT IDARTICULO, EQUIVALENCIA, IDDEPOSITO, STOCK FROM STK_SALDOS_UNIDADES"),
+                                   exactos.porUnidad));
+            EXPECT_TRUE(sonExactos(leidos(db.h, "SELECT IdDeposito, IFNULL(IdPosicion, ''), IdArticulo, IFNULL(NroLote, ''), Saldo "
+                                                "FROM AC_SALDOSDRAVELO WHERE Tipo <> 'I' AND Saldo <> 0"),
+                                   exactos.ubicacion));
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // A database file made by an earlier version of the program is brought up to
 // date as it is opened, once, with its rows kept; one that cannot be is
 // refused and left as it was.
+#include "ContenidoArchivo.h"
 #include "DbFixture.h"
 #include "DiscoLleno.h"
 
@@ -8,6 +9,7 @@
 #include "platform/Value.h"
 #include "tests/support/MovimientosGenerados.h"
 #include "tests/support/QtPrinting.h"
+#include "tests/support/VersionesAnteriores.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -246,69 +248,7 @@ TEST(SchemaUpgrade, StationsOpeningAnOlderFileAtOnceRunEachStepOnce)
 
 namespace {
 
-// A file as the version before the schema was numbered made it: its schema
-// and its demo rows, as that version shipped them.
-void buildEarlierDemo(const QString& path)
-{
-    const auto script = [](const char* name) {
-        QFile f(QStringLiteral(EARLIER_VERSION_DIR "/%1").arg(QLatin1String(name)));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-        return f.readAll();
-    };
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr), SQLITE_OK);
-    for (const char* name : {"schema.sql", "demo.sql"}) {
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, "BEGIN; " + script(name) + "; COMMIT;", nullptr, nullptr, &error), SQLITE_OK)
-            << name << ": " << (error ? error : "");
-        sqlite3_free(error);
-    }
-    sqlite3_close(db);
-}
-
-// Every row of a query, each as its cells joined, in one order.
-QStringList rowsOf(const QString& path, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QStringList rows;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        rows << QStringLiteral("(error: %1)").arg(QString::fromUtf8(sqlite3_errmsg(db)));
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        QStringList cells;
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            cells << (sqlite3_column_type(st, c) == SQLITE_NULL
-                          ? QStringLiteral("NULL")
-                          : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
-        rows << cells.join(u'|');
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
-
-// The shape of a file's schema: each object by kind and name, the columns of
-// each table and view, and the columns of each index.
-QStringList shapeOf(const QString& path)
-{
-    QStringList shape;
-    for (const QString& object :
-         rowsOf(path, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
-                                     "WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name COLLATE NOCASE"))) {
-        shape << object;
-        const QStringList parts = object.split(u'|');
-        if (parts.at(0) == QLatin1String("table") || parts.at(0) == QLatin1String("view"))
-            shape << rowsOf(path, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
-                                                 "pragma_table_info('%1')")
-                                      .arg(parts.at(1)));
-        else if (parts.at(0) == QLatin1String("index"))
-            shape << rowsOf(path, QStringLiteral("SELECT name, \"desc\", coll FROM pragma_index_xinfo('%1')")
-                                      .arg(parts.at(1)));
-    }
-    return shape;
-}
+using contenido_archivo::filas;
 
 // Opens the file as the program does, which brings it up to date.
 void openAsTheProgramDoes(const QString& path)
@@ -331,12 +271,12 @@ TEST(SchemaUpgrade, AnEarlierDemoFileGetsTheNewSchemaAndShowsWhatItShowed)
     const QString before = dir.filePath(QStringLiteral("antes.db"));
     const QString after = dir.filePath(QStringLiteral("despues.db"));
     const QString fresh = dir.filePath(QStringLiteral("nueva.db"));
-    buildEarlierDemo(before);
+    ASSERT_TRUE(versiones_anteriores::archivo(before, 0, true));
     ASSERT_TRUE(QFile::copy(before, after));
     openAsTheProgramDoes(after);
     EmbeddedDatabase::create(fresh, true);
 
-    EXPECT_EQ(shapeOf(after), shapeOf(fresh));
+    EXPECT_TRUE(contenido_archivo::mismasFilas(contenido_archivo::esquema(after), contenido_archivo::esquema(fresh)));
     EXPECT_EQ(scalar(after, "PRAGMA user_version"), QString::number(EmbeddedDatabase::schemaVersion()));
     // The toolkit's stock balances change on purpose: the earlier file's rows
     // become opening balances and the movements it holds in V_MV_STOCK now
@@ -344,39 +284,34 @@ TEST(SchemaUpgrade, AnEarlierDemoFileGetsTheNewSchemaAndShowsWhatItShowed)
     const QStringList balances = {QStringLiteral("STK_SALDOS_UNIDADES"), QStringLiteral("STK_SERIES_Y_LOTES")};
     const auto all = [&](const QString& object, const QString& columnsOf) {
         return QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2")
-            .arg(object, rowsOf(before, QStringLiteral("SELECT group_concat(cid + 1) FROM pragma_table_info('%1')")
+            .arg(object, filas(before, QStringLiteral("SELECT group_concat(cid + 1) FROM pragma_table_info('%1')")
                                             .arg(columnsOf))
                              .value(0));
     };
     for (const QString& object :
-         rowsOf(before, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+         filas(before, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
                                        "AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
         if (balances.contains(object))
             continue;
-        EXPECT_EQ(rowsOf(after, all(object, object)), rowsOf(before, all(object, object))) << object.toStdString();
+        EXPECT_EQ(filas(after, all(object, object)), filas(before, all(object, object))) << object.toStdString();
     }
 
     // Every row the earlier tables held is an opening balance now, as it was.
     for (const QString& object : balances)
-        EXPECT_EQ(rowsOf(after, all(object + QStringLiteral("_INICIALES"), object)), rowsOf(before, all(object, object)))
+        EXPECT_EQ(filas(after, all(object + QStringLiteral("_INICIALES"), object)), filas(before, all(object, object)))
             << object.toStdString();
     // The balances are those openings plus the demo's one movement: the
     // receipt of 120 screws without lot in the central depot (10 boxes of
     // twelve).
-    QStringList porUnidad = rowsOf(before, all(balances.at(0), balances.at(0)));
+    QStringList porUnidad = filas(before, all(balances.at(0), balances.at(0)));
     porUnidad.replace(porUnidad.indexOf(QStringLiteral("                   ART001|  CJ|   1|15")),
                       QStringLiteral("                   ART001|  CJ|   1|25"));
     porUnidad.replace(porUnidad.indexOf(QStringLiteral("                   ART001|  UN|   1|180")),
                       QStringLiteral("                   ART001|  UN|   1|300"));
-    EXPECT_EQ(rowsOf(after, all(balances.at(0), balances.at(0))), porUnidad);
+    EXPECT_EQ(filas(after, all(balances.at(0), balances.at(0))), porUnidad);
     const QStringList porLote = QStringList{QStringLiteral("                   ART001|   1|NULL|NULL|NULL|120")}
-                              + rowsOf(before, all(balances.at(1), balances.at(1)));
-    EXPECT_EQ(rowsOf(after, all(balances.at(1), balances.at(1))), porLote);
-    // The objects that keep them are the ones a new file has, word for word.
-    const QString stockObjects = QStringLiteral(
-        "SELECT type, name, sql FROM sqlite_master WHERE name LIKE 'STK%' OR tbl_name IN ('V_MV_STOCK', "
-        "'S_TA_EQUIV', 'V_MA_ARTICULOS') ORDER BY type, name");
-    EXPECT_EQ(rowsOf(after, stockObjects), rowsOf(fresh, stockObjects));
+                              + filas(before, all(balances.at(1), balances.at(1)));
+    EXPECT_EQ(filas(after, all(balances.at(1), balances.at(1))), porLote);
 }
 
 namespace {
@@ -419,7 +354,7 @@ TEST(SchemaUpgrade, AnEarlierFileKeepsTheBalancesItsStoredMovementsGive)
     const QString before = dir.filePath(QStringLiteral("antes.db"));
     const QString after = dir.filePath(QStringLiteral("despues.db"));
     const QString fresh = dir.filePath(QStringLiteral("nueva.db"));
-    buildEarlierDemo(before);
+    ASSERT_TRUE(versiones_anteriores::archivo(before, 0, true));
     EmbeddedDatabase::execute(before, QString::fromLatin1(kMovimientosVariados));
     ASSERT_TRUE(QFile::copy(before, after));
     openAsTheProgramDoes(after);
@@ -427,30 +362,24 @@ TEST(SchemaUpgrade, AnEarlierFileKeepsTheBalancesItsStoredMovementsGive)
     EmbeddedDatabase::execute(fresh, QString::fromLatin1(kMovimientosVariados));
 
     const QString lineas = QStringLiteral("SELECT * FROM Stk_Dravelo_Sin_Asignar ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11");
-    EXPECT_EQ(rowsOf(after, lineas), rowsOf(before, lineas));
-    EXPECT_EQ(rowsOf(after, lineas), rowsOf(fresh, lineas));
+    EXPECT_EQ(filas(after, lineas), filas(before, lineas));
+    EXPECT_EQ(filas(after, lineas), filas(fresh, lineas));
     const QString porRecepcion = QStringLiteral("SELECT * FROM Stk_Dravelo_Sin_asignar_ir ORDER BY id");
-    EXPECT_EQ(rowsOf(after, porRecepcion), rowsOf(before, porRecepcion));
+    EXPECT_EQ(filas(after, porRecepcion), filas(before, porRecepcion));
     const QString saldos = QStringLiteral("SELECT * FROM AC_SALDOSLAYOUT ORDER BY 1, 2, 3, 4, 5, 6, 7");
     // The depot's rows take "q1" and "Q1" as one lot now: 10.5 + 4 - 6, where
     // the view showed the 10.5 of "q1" and left out the -2 of "Q1".
-    QStringList antes = rowsOf(before, saldos);
+    QStringList antes = filas(before, saldos);
     const qsizetype q1 = antes.indexOf(QStringLiteral("   1|NULL|                     za1|q1|  un|10.5|NULL"));
     ASSERT_GE(q1, 0) << antes.join(u'\n').toStdString();
     antes.replace(q1, QStringLiteral("   1|NULL|                     za1|q1|  un|8.5|NULL"));
-    EXPECT_EQ(rowsOf(after, saldos), antes);
-    EXPECT_EQ(rowsOf(after, saldos), rowsOf(fresh, saldos));
+    EXPECT_EQ(filas(after, saldos), antes);
+    EXPECT_EQ(filas(after, saldos), filas(fresh, saldos));
     const QString guardados = QStringLiteral("SELECT Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, "
                                              "IdUnidadBase, Saldo, SaldoPosicion, id, Filas, Suma, Sumados, Factor "
                                              "FROM AC_SALDOSDRAVELO ORDER BY 1, 2, 3, 4, 6, 7, 8, 9");
-    EXPECT_EQ(rowsOf(after, guardados), rowsOf(fresh, guardados));
-    // The objects that keep them are those a new file has, down to the
-    // text of each trigger and view.
-    const QString objetos = QStringLiteral(
-        "SELECT type, name, sql FROM sqlite_master WHERE name LIKE 'AC_SALDOS%' OR name LIKE 'Stk_Dravelo%' "
-        "OR name LIKE '%_Saldos%' OR name LIKE 'IX_AC_SALDOSDRAVELO%' OR name LIKE 'IX_MA_POSICIONES%' "
-        "OR name LIKE 'IX_S_TA_EQUIV%' ORDER BY type, name");
-    EXPECT_EQ(rowsOf(after, objetos), rowsOf(fresh, objetos));
+    EXPECT_EQ(filas(after, guardados), filas(fresh, guardados));
+    EXPECT_TRUE(contenido_archivo::mismasFilas(contenido_archivo::esquema(after), contenido_archivo::esquema(fresh)));
 }
 
 namespace {
@@ -598,43 +527,6 @@ TEST(SchemaUpgrade, TheOperatorIsToldOfTheUpgradeAndOfTheWaitForAnotherStation)
     EXPECT_EQ(scalar(waited, "SELECT COUNT(*) FROM usuarios_copia"), QStringLiteral("1"));
 }
 
-namespace {
-
-// Every kept table and view of the put-away side and the toolkit, each row's
-// text upper-cased (codes compare without regard to case), sorted.
-QStringList keptRows(const QString& path)
-{
-    QStringList all;
-    for (const char* sql :
-         {"SELECT 'L', * FROM STK_SERIES_Y_LOTES", "SELECT 'U', * FROM STK_SALDOS_UNIDADES",
-          "SELECT 'A', * FROM STK_UNIDADES_ARTICULO",
-          "SELECT 'DL', IdArticulo, IDDEPOSITO, NroLote, NroSerie, IdPosicion, Suma, printf('%.6f', Resto), Filas, CANTIDAD "
-          "FROM STK_SERIES_Y_LOTES_SALDOS",
-          "SELECT 'DU', IDARTICULO, EQUIVALENCIA, IDDEPOSITO, Suma, printf('%.6f', Resto), Filas, STOCK "
-          "FROM STK_SALDOS_UNIDADES_SALDOS",
-          "SELECT 'K', Tipo, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, IdUnidadBase, Saldo, SaldoPosicion, "
-          "id, Filas, Suma, Sumados, Factor FROM AC_SALDOSDRAVELO",
-          "SELECT 'S', * FROM Stk_Dravelo_Sin_Asignar", "SELECT 'Y', * FROM AC_SALDOSLAYOUT"})
-        for (const QString& row : rowsOf(path, QString::fromLatin1(sql)))
-            all << row.toUpper();
-    all.sort();
-    return all;
-}
-
-// The same rows, or where they part.
-testing::AssertionResult sameRows(const QStringList& got, const QStringList& expected)
-{
-    for (qsizetype i = 0; i < std::min(got.size(), expected.size()); ++i)
-        if (got.at(i) != expected.at(i))
-            return testing::AssertionFailure() << "row " << i << ": " << got.at(i).toStdString() << " where a new file has "
-                                               << expected.at(i).toStdString();
-    if (got.size() != expected.size())
-        return testing::AssertionFailure() << got.size() << " rows where a new file has " << expected.size();
-    return testing::AssertionSuccess();
-}
-
-}  // namespace
-
 // Stations open a file of the version before the schema was numbered, holding
 // thousands of movements of both sides, while one of them is killed (SIGKILL)
 // at a random moment of the upgrade: alone, it leaves the file byte for byte
@@ -650,18 +542,14 @@ TEST(SchemaUpgrade, AStationKilledAtAnyMomentOfTheUpgradeLeavesTheFileAsItWasOrW
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
         if (path == old) {
-            QFile schema(QStringLiteral(EARLIER_VERSION_DIR "/schema.sql"));
-            ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-            ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; BEGIN; " + schema.readAll() + "; COMMIT;", nullptr,
-                                   nullptr, nullptr),
-                      SQLITE_OK);
+            ASSERT_TRUE(versiones_anteriores::primera(db, false));
         }
         QString error;
         EXPECT_TRUE(movimientos_generados::escribe(db, 6000, &error)) << error.toStdString();
         sqlite3_close(db);
     }
     const QByteArray before = sha256(old);
-    const QStringList expected = keptRows(fresh);
+    const QStringList expected = contenido_archivo::filasMantenidas(fresh);
 
     // How long one upgrade takes here, alone and unhurried.
     QElapsedTimer timer;
@@ -670,7 +558,7 @@ TEST(SchemaUpgrade, AStationKilledAtAnyMomentOfTheUpgradeLeavesTheFileAsItWasOrW
         ASSERT_TRUE(QFile::copy(old, whole));
         timer.start();
         openAsTheProgramDoes(whole);
-        EXPECT_TRUE(sameRows(keptRows(whole), expected));
+        EXPECT_TRUE(contenido_archivo::mismasFilas(contenido_archivo::filasMantenidas(whole), expected));
     }
     const qint64 upgradeMs = std::max<qint64>(timer.elapsed(), 50);
 
@@ -718,7 +606,7 @@ TEST(SchemaUpgrade, AStationKilledAtAnyMomentOfTheUpgradeLeavesTheFileAsItWasOrW
             ++untouched;
         } else {
             EXPECT_EQ(version, QString::number(EmbeddedDatabase::schemaVersion()));
-            EXPECT_TRUE(sameRows(keptRows(path), expected));
+            EXPECT_TRUE(contenido_archivo::mismasFilas(contenido_archivo::filasMantenidas(path), expected));
             ++whole;
         }
     }
