@@ -348,8 +348,8 @@ void frmDRAVELO_ASIGNAR_UBICACION::Form_Unload()
         return;
     m_unloaded = true;
     // The window's controls fall silent first: one that loses the focus as
-    // the window goes (the page-size box loads a page then) must not reach
-    // the database being closed.
+    // the window goes (the page-size box loads a page then when a size was
+    // typed into it) must not reach the database being closed.
     for (QObject* control : findChildren<QObject*>())
         control->blockSignals(true);
     ErrorTrap::showing(QStringLiteral("Form_Unload"))
