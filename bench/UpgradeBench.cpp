@@ -5,10 +5,10 @@
 // 1,000,000 put-away movements and as many of the toolkit's stock movements
 // (tests/support/MovimientosGenerados.h). Two starting points: a file of the
 // version before the schema was numbered, which runs every step, and one of
-// the version the stations' files are in, made before the balances were kept
-// exact, which runs the steps after it. Targets: at most
-// 60 s at 1,000,000 movements, and linear in them (the time per movement at
-// 1,000,000 about that at 100,000).
+// version 2, made before the balances followed every form of REPLACE and were
+// kept in whole ten-thousandths, which runs the steps after it. Targets: at
+// most 60 s at 1,000,000 movements, and linear in them (the time per movement
+// at 1,000,000 about that at 100,000).
 //
 // Each old file is made once and kept (in APP_BENCH_CARPETA_DATOS, else beside
 // the benchmark), keyed by its size and by the scripts it is made with (the
@@ -109,16 +109,17 @@ double cpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// The version of the files the stations hold: the one before the balances
-// were kept exact (by the third version).
-constexpr int kVersionDeLosPuestos = 2;
+// The later starting point: the version before the third, which made the
+// balances follow every form of REPLACE and kept them in whole
+// ten-thousandths.
+constexpr int kVersionIntermedia = 2;
 
 // state.range(0): movements of each side; range(1): 0 from the version
-// before the schema was numbered, 1 from the version the stations' files are in.
+// before the schema was numbered, 1 from version 2.
 void Upgrade(benchmark::State& state)
 {
     const long movimientos = static_cast<long>(state.range(0));
-    const int desde = state.range(1) == 0 ? 0 : kVersionDeLosPuestos;
+    const int desde = state.range(1) == 0 ? 0 : kVersionIntermedia;
     const QString anterior = archivoAnterior(movimientos, desde);
     const QString copia = carpeta() + QStringLiteral("/puesta_al_dia.db");
     const QStringList pasos = EmbeddedDatabase::upgradeSteps();
@@ -174,7 +175,7 @@ void resume(ResultReporter& r)
             if (n == 100000L)
                 porMovimiento100k = porMovimiento;
             std::printf("| %d | %ld | %.2f | %.2f | %.2f | %.2f | %.0f MB |\n",
-                        desde == 0 ? 0 : kVersionDeLosPuestos, n, res.time, res.counter("cpu_s"),
+                        desde == 0 ? 0 : kVersionIntermedia, n, res.time, res.counter("cpu_s"),
                         porMovimiento, porMovimiento100k > 0 ? porMovimiento / porMovimiento100k : 0,
                         res.counter("peak_mb"));
         }
