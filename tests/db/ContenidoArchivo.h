@@ -13,10 +13,8 @@ namespace contenido_archivo {
 
 // Every row of a query, its cells as text joined by "|" (NULL for a null),
 // in the query's order.
-inline QStringList filas(const QString& path, const QString& sql)
+inline QStringList filas(sqlite3* db, const QString& sql)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QStringList rows;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
@@ -30,6 +28,15 @@ inline QStringList filas(const QString& path, const QString& sql)
         rows << cells.join(u'|');
     }
     sqlite3_finalize(st);
+    return rows;
+}
+
+// The same on the file at `path`, opened for the query alone.
+inline QStringList filas(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QStringList rows = filas(db, sql);
     sqlite3_close(db);
     return rows;
 }

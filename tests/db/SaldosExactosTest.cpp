@@ -47,19 +47,7 @@ struct Base {
     // Every row, its cells as text joined by "|" (NULL for a null), sorted.
     QStringList rows(const QString& sql)
     {
-        QStringList out;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            return {QStringLiteral("(error: %1)").arg(QString::fromUtf8(sqlite3_errmsg(h)))};
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList cells;
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                cells << (sqlite3_column_type(st, c) == SQLITE_NULL
-                              ? QStringLiteral("NULL")
-                              : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
-            out << cells.join(u'|');
-        }
-        sqlite3_finalize(st);
+        QStringList out = contenido_archivo::filas(h, sql);
         out.sort();
         return out;
     }
